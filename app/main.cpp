@@ -3,7 +3,7 @@
 #include <QLocale>
 
 #include "clock/Startup.h"
-#include "clock/Unit1.h"
+#include "clock/MainWindow.h"
 #include "data/ShortDate.h"
 #include "platform/Boxes.h"
 #include "platform/Errors.h"

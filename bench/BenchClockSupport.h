@@ -13,8 +13,8 @@
 #include <string>
 
 #include "clock/Startup.h"
-#include "clock/Unit1.h"
-#include "clock/Unit2.h"
+#include "clock/MainWindow.h"
+#include "clock/SetupWindow.h"
 #include "platform/Boxes.h"
 #include "platform/FileDialogs.h"
 #include "platform/RadioGroup.h"

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "clock/Unit1.h"
-#include "clock/Unit2.h"
-#include "clock/Unit4.h"
+#include "clock/MainWindow.h"
+#include "clock/SetupWindow.h"
+#include "clock/RebuysAddOnsWindow.h"
 #include "platform/Boxes.h"
 #include "platform/MediaPlayer.h"
 #include "platform/QtText.h"

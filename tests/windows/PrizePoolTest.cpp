@@ -5,10 +5,10 @@
 #include <QSlider>
 #include <QTest>
 
-#include "clock/Unit1.h"
-#include "clock/Unit14.h"
-#include "clock/Unit2.h"
-#include "clock/Unit4.h"
+#include "clock/MainWindow.h"
+#include "clock/PrizeSplitWindow.h"
+#include "clock/SetupWindow.h"
+#include "clock/RebuysAddOnsWindow.h"
 #include "platform/Boxes.h"
 #include "platform/Errors.h"
 #include "platform/PictureButton.h"

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+#include "platform/HandlerGuard.h"
+
+#include "ui_LicenceWindow.h"
+
+class TLicenseForm : public QDialog, public Ui::TLicenseForm {
+    Q_OBJECT
+public:
+    explicit TLicenseForm(QWidget* owner);
+    ~TLicenseForm() override;
+};
+
+extern TLicenseForm* LicenseForm;

@@ -1,0 +1,867 @@
+#include "clock/SetupWindow.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+
+#include "clock/ListFolder.h"
+#include "clock/MainWindow.h"
+#include "clock/RebuysAddOnsWindow.h"
+#include "members/MemberListWindow.h"
+#include "platform/Boxes.h"
+#include "platform/Convert.h"
+#include "platform/Errors.h"
+#include "platform/Forms.h"
+#include "platform/Paths.h"
+#include "platform/PictureButton.h"
+#include "platform/QtText.h"
+#include "platform/RadioGroup.h"
+#include "platform/StringGrid.h"
+
+TStartForm* StartForm = nullptr;
+
+namespace {
+
+const char* const LoadFailed = "Error while loading file!";
+const char* const ConfigSaveFailed =
+    "Could not save file! Values are not Integers or other errors are present. Please check your input.";
+const char* const TableSaveFailed = "Could not save file!";
+const char* const StateLoadFailed = "Error while loading game state file!";
+const char* const StateSaveFailed = ConfigSaveFailed;
+const char* const StateFile = "\\CurrentGameState.xml";
+
+const std::vector<FieldDef>& blindsColumns()
+{
+    static const std::vector<FieldDef> columns{
+        {"Small Blind", FieldKind::Integer},   {"Big Blind", FieldKind::Integer},
+        {"Ante", FieldKind::Integer},          {"Blinds Length", FieldKind::Integer},
+        {"Is a Break", FieldKind::Boolean},
+    };
+    return columns;
+}
+
+const std::vector<FieldDef>& breaksColumns()
+{
+    static const std::vector<FieldDef> columns{
+        {"When", FieldKind::Integer},
+        {"Duration", FieldKind::Integer},
+    };
+    return columns;
+}
+
+const std::vector<FieldDef>& configColumns()
+{
+    static const std::vector<FieldDef> columns{
+        {"ExtraTimeInterval", FieldKind::Integer},
+        {"MaxExtraIntervals", FieldKind::Integer},
+        {"PlayerRegistations", FieldKind::Integer},
+        {"BlindStructure", FieldKind::Integer},
+        {"StartingChipStack", FieldKind::Integer},
+        {"StartingBlindLevel", FieldKind::Integer},
+        {"MaxPercentage", FieldKind::Integer},
+        {"AmberAlert", FieldKind::Integer},
+        {"ShowPrizePool", FieldKind::Integer},
+        {"BuyIn", FieldKind::Integer},
+        {"RebuyCost", FieldKind::Integer},
+        {"AddOnCost", FieldKind::Integer},
+        {"RebuyChips", FieldKind::Integer},
+        {"AddOnChips", FieldKind::Integer},
+        {"MinPrize", FieldKind::Integer},
+        {"NonCashPrizeValue", FieldKind::Integer},
+        {"CurrencySymbol", FieldKind::Text, 5},
+        {"DefaultState", FieldKind::Text, 255},
+        {"HideImage", FieldKind::Boolean},
+        {"BaseSyncURL", FieldKind::Text, 255},
+        {"LogoURL", FieldKind::Text, 255},
+        {"SideAdURL", FieldKind::Text, 255},
+        {"TopAdURL", FieldKind::Text, 255},
+        {"Accent", FieldKind::Text, 255},
+    };
+    return columns;
+}
+
+const std::vector<FieldDef>& gameStateColumns()
+{
+    static const std::vector<FieldDef> columns{
+        {"Runners", FieldKind::Integer},
+        {"RunnersLeft", FieldKind::Integer},
+        {"Rebuys", FieldKind::Integer},
+        {"AddOns", FieldKind::Integer},
+        {"AddOnChipsTotal", FieldKind::Integer},
+        {"AddOnPrize", FieldKind::Integer},
+        {"ExtraTimeInterval", FieldKind::Integer},
+        {"MaxExtraIntervals", FieldKind::Integer},
+        {"PlayerRegistations", FieldKind::Integer},
+        {"BlindStructure", FieldKind::Integer},
+        {"StartingChipStack", FieldKind::Integer},
+        {"StartingBlindLevel", FieldKind::Integer},
+        {"MaxPercentage", FieldKind::Integer},
+        {"AmberAlert", FieldKind::Integer},
+        {"ShowPrizePool", FieldKind::Integer},
+        {"BuyIn", FieldKind::Integer},
+        {"RebuyCost", FieldKind::Integer},
+        {"AddOnCost", FieldKind::Integer},
+        {"MinPrize", FieldKind::Integer},
+        {"NonCashPrizeValue", FieldKind::Integer},
+        {"CurrencySymbol", FieldKind::Text, 5},
+        {"RebuyChips", FieldKind::Integer},
+        {"AddOnChips", FieldKind::Integer},
+        {"ManualAdjustChips", FieldKind::Integer},
+        {"ManualAdjustCash", FieldKind::Integer},
+    };
+    return columns;
+}
+
+// The record the window is made with, from its design values.
+void appendSampleGameState(TClientDataSet& table)
+{
+    static const std::pair<const char*, const char*> sample[] = {
+        {"Runners", "0"},          {"RunnersLeft", "0"},        {"Rebuys", "0"},
+        {"AddOns", "0"},           {"AddOnChipsTotal", "0"},    {"AddOnPrize", "0"},
+        {"ExtraTimeInterval", "5"}, {"MaxExtraIntervals", "2"}, {"PlayerRegistations", "1"},
+        {"BlindStructure", "0"},   {"StartingChipStack", "3000"}, {"StartingBlindLevel", "1"},
+        {"MaxPercentage", "10"},   {"AmberAlert", "5"},         {"ShowPrizePool", "0"},
+        {"BuyIn", "10"},           {"RebuyCost", "10"},         {"AddOnCost", "10"},
+        {"MinPrize", "300"},       {"NonCashPrizeValue", "50"}, {"CurrencySymbol", "$"},
+        {"RebuyChips", "3000"},    {"AddOnChips", "3000"},      {"ManualAdjustChips", "0"},
+        {"ManualAdjustCash", "0"},
+    };
+    table.Append();
+    for (const auto& [column, value] : sample)
+        table.FieldByName(column).SetAsString(value);
+    table.First();
+}
+
+// Opens the table on its designed columns with no records, whatever columns
+// the last load brought and whether it failed.
+void reopenDesigned(TClientDataSet& table, const std::vector<FieldDef>& columns)
+{
+    TClientDataSet designed(table.Name(), columns);
+    table.loadFromBytes(designed.saveToBytes());
+}
+
+// A blinds file must bring the five columns with their kinds; a table that
+// did not take the file is left on its designed columns.
+void checkBlindsColumns(TClientDataSet& table)
+{
+    for (const FieldDef& column : blindsColumns()) {
+        TField* field = table.FieldList().FindField(column.name);
+        if (!field || field->Kind() != column.kind) {
+            reopenDesigned(table, blindsColumns());
+            throw EDatabaseError(table.Name() + ": Type mismatch for field '" + column.name + "'");
+        }
+    }
+}
+
+// Every cell of the row converts to a whole number.
+bool rowConverts(const StringGrid* grid, int row, int columns, int32_t* values)
+{
+    for (int col = 0; col < columns; ++col)
+        if (!TryStrToInt(grid->Cells(col, row), values[col]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+TStartForm::TStartForm(QWidget* owner)
+    : QDialog(owner),
+      BlindsDataSet("BlindsDataSet", blindsColumns()),
+      BreaksDataSet("BreaksDataSet", breaksColumns()),
+      ConfigDataSet("ConfigDataSet", configColumns()),
+      CurrentGameState("CurrentGameState", gameStateColumns()),
+      OpenDialog1(new TFileDialog(FileDialogKind::Open, this)),
+      SaveDialog1(new TFileDialog(FileDialogKind::Save, this))
+{
+    setupUi(this);
+    move(50, 50);
+    PlayerRegistations->setItems({"Yes", "No"});
+    PlayerRegistations->setItemIndex(1);
+    BlindStructure->setItems({"Tavendor Blinds (capped)", "Simple Blinds (fast)"});
+    BlindStructure->setItemIndex(0);
+    DisplayPrize->setItems({"Yes", "No"});
+    DisplayPrize->setItemIndex(0);
+    // The edits take any text, of any length.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
+
+    BlindsGrid->setDefaultColWidth(58);
+    BlindsGrid->setColWidths({58, 58, 58, 72});
+    BlindsGrid->setRowMoving(true);
+    BreaksGrid->setColWidths({63, 71});
+    BreaksGrid->setRowMoving(true);
+    BlindsGrid->fitWidthToColumns();
+    BreaksGrid->fitWidthToColumns();
+
+    appendSampleGameState(CurrentGameState);
+
+    bindEvents();
+    runGuarded([this] { FormCreate(this); });
+
+    std::error_code ignored;
+    keepStateFile_ = std::filesystem::exists(nativePath(appDir() + StateFile), ignored);
+}
+
+TStartForm::~TStartForm()
+{
+}
+
+void TStartForm::bindEvents()
+{
+    const std::string* dir = &Form1->AppDir;
+    bindPictureRule(BeginGameBtn, "BeginGameBtn", dir);
+    bindPictureRule(RegBtn, "RegBtn", dir, PictureEvents::All, PictureRuleOptions::OnlyWhenEnabled);
+    bindPictureRule(SetAsDefaultBtn, "SetAsDefaultBtn", dir);
+    bindPictureRule(HideWindowBtn, "HideWindowBtn1", dir);
+    bindPictureRule(SaveToFileBtn, "SaveToFileBtn", dir);
+    bindPictureRule(LoadFromFileBtn, "LoadFromFileBtn", dir);
+    bindPictureRule(SetAsDefaultBlindsBtn, "SetAsDefaultBtn", dir);
+    bindPictureRule(SetAsDefaultBreaksBtn, "SetAsDefaultBtn", dir);
+
+    connect(BeginGameBtn, &PictureButton::clicked, this, guard(this, &TStartForm::StartButtonClick));
+    connect(StartButton, &QPushButton::clicked, this, guard(this, &TStartForm::StartButtonClick));
+    connect(RegBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnRegClick));
+    connect(BtnReg, &QPushButton::clicked, this, guard(this, &TStartForm::BtnRegClick));
+    connect(SetAsDefaultBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnSetAsDefaultClick));
+    connect(BtnSetAsDefault, &QPushButton::clicked, this, guard(this, &TStartForm::BtnSetAsDefaultClick));
+    connect(HideWindowBtn, &PictureButton::clicked, this, guard(this, &TStartForm::HideButtonClick));
+    connect(HideButton, &QPushButton::clicked, this, guard(this, &TStartForm::HideButtonClick));
+    connect(SaveToFileBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnSaveToFileClick));
+    connect(BtnSaveToFile, &QPushButton::clicked, this, guard(this, &TStartForm::BtnSaveToFileClick));
+    connect(LoadFromFileBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnLoadFromFileClick));
+    connect(BtnLoadFromFile, &QPushButton::clicked, this, guard(this, &TStartForm::BtnLoadFromFileClick));
+    connect(SetAsDefaultBlindsBtn, &PictureButton::clicked, this,
+            guard(this, &TStartForm::BtnSetAsDefaultBlindsClick));
+    connect(BtnSetAsDefaultBlinds, &QPushButton::clicked, this,
+            guard(this, &TStartForm::BtnSetAsDefaultBlindsClick));
+    connect(SetAsDefaultBreaksBtn, &PictureButton::clicked, this,
+            guard(this, &TStartForm::BtnSetAsDefaultBreaksClick));
+    connect(BtnSetAsDefaultBreaks, &QPushButton::clicked, this,
+            guard(this, &TStartForm::BtnSetAsDefaultBreaksClick));
+
+    connect(PlayerRegistations, &RadioGroup::clicked, this, guard(this, &TStartForm::PlayerRegistationsClick));
+    connect(BlindStructure, &RadioGroup::clicked, this, guard(this, &TStartForm::BlindStructureClick));
+    connect(DisplayPrize, &RadioGroup::clicked, this, guard(this, &TStartForm::DisplayPrizeClick));
+    connect(HideShape, &QCheckBox::toggled, this, guard(this, &TStartForm::HideShapeClick));
+    connect(BlindsGrid, &StringGrid::SetEditText, this, guard(this, &TStartForm::BlindsGridSetEditText));
+}
+
+const std::string& TStartForm::appDir() const
+{
+    return Form1->AppDir;
+}
+
+void TStartForm::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+}
+
+void TStartForm::done(int result)
+{
+    // A close whose handler fails is no close: the window stays open.
+    bool closing = false;
+    runGuarded([&] {
+        FormClose(this);
+        closing = true;
+    });
+    if (closing)
+        QDialog::done(result);
+}
+
+void TStartForm::keyPressEvent(QKeyEvent* event)
+{
+    // Escape does not close the window; only its own ways do.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The radio group takes the index as a load gives it; its handler runs once
+// when the selection changed, inside the caller's error handling.
+void TStartForm::selectAndNotify(RadioGroup* group, int index, void (TStartForm::*handler)(TObject*))
+{
+    const int before = group->ItemIndex();
+    {
+        const QSignalBlocker block(group);
+        group->setItemIndex(index);
+    }
+    if (group->ItemIndex() != before)
+        (this->*handler)(group);
+}
+
+void TStartForm::FormCreate(TObject*)
+{
+    BlindsGrid->SetCells(0, 0, "Small Blind");
+    BlindsGrid->SetCells(1, 0, "Big Blind");
+    BlindsGrid->SetCells(2, 0, "Ante");
+    BlindsGrid->SetCells(3, 0, "Length (mins)");
+    BreaksGrid->SetCells(0, 0, "When(mins)");
+    BreaksGrid->SetCells(1, 0, "Duration(mins)");
+
+    NumBlindRows = 50;
+
+    {
+        const QSignalBlocker block(VoiceAccent);
+        const QString text = VoiceAccent->currentText();
+        VoiceAccent->clear();
+        std::vector<std::string> names;
+        ListFolder(nativePath(appDir() + "\\Voice"), names);
+        for (const std::string& name : names)
+            if (name.find('.') == std::string::npos)
+                VoiceAccent->addItem(toQ(name));
+        VoiceAccent->setCurrentIndex(-1);
+        VoiceAccent->setEditText(text);
+    }
+
+    LoadBlindsFile(appDir() + "\\DefaultBlinds.xml");
+    RefreshStartingBlinds();
+    LoadBreaksFile(appDir() + "\\DefaultBreaks.xml");
+    LoadConfigFile(appDir() + "\\DefaultGameConfig.xml");
+    GameStarted = false;
+}
+
+void TStartForm::FormClose(TObject*)
+{
+    ShowModeless(AddOnForm);
+    AddOnForm->hide();
+    Form1->UpdatePrizePool();
+}
+
+void TStartForm::LoadConfigFile(const std::string& path)
+{
+    try {
+        ConfigDataSet.EmptyDataSet();
+        ConfigDataSet.LoadFromFile(path);
+        ConfigDataSet.First();
+        if (ConfigDataSet.Eof())
+            return;
+        auto value = [this](const char* column) { return ConfigDataSet.FieldByName(column).GetAsString(); };
+
+        setTextOf(StartingChips, value("StartingChipStack"));
+        {
+            const QSignalBlocker block(StartingBlinds);
+            StartingBlinds->setCurrentIndex(ConfigDataSet.FieldByName("StartingBlindLevel").GetAsInteger());
+        }
+        setTextOf(MaxPercentage, value("MaxPercentage"));
+        setTextOf(AmberAlertNumber, value("AmberAlert"));
+        setTextOf(ExtraTimeInterval, value("ExtraTimeInterval"));
+        setTextOf(MaxExtraIntervals, value("MaxExtraIntervals"));
+        selectAndNotify(PlayerRegistations, StrToInt(value("PlayerRegistations")),
+                        &TStartForm::PlayerRegistationsClick);
+        selectAndNotify(BlindStructure, StrToInt(value("BlindStructure")), &TStartForm::BlindStructureClick);
+        selectAndNotify(DisplayPrize, StrToInt(value("ShowPrizePool")), &TStartForm::DisplayPrizeClick);
+        setTextOf(BuyInCost, value("BuyIn"));
+        setTextOf(RebuyCost, value("RebuyCost"));
+        setTextOf(AddOnCost, value("AddOnCost"));
+        setTextOf(MinPrize, value("MinPrize"));
+        setTextOf(NonCashPrizeValue, value("NonCashPrizeValue"));
+        setTextOf(CurrencySymbol, value("CurrencySymbol"));
+        setTextOf(RebuyChips, value("RebuyChips"));
+        setTextOf(AddOnChips, value("AddOnChips"));
+        setTextOf(DefaultState, value("DefaultState"));
+
+        const std::string accent = value("Accent");
+        if (!accent.empty()) {
+            const QSignalBlocker block(VoiceAccent);
+            for (int entry = 0; entry < VoiceAccent->count(); ++entry)
+                if (fromQ(VoiceAccent->itemText(entry)).find(accent) != std::string::npos)
+                    VoiceAccent->setCurrentIndex(entry);
+        }
+
+        const bool hide = value("HideImage") == "True";
+        const bool wasChecked = HideShape->isChecked();
+        {
+            const QSignalBlocker block(HideShape);
+            HideShape->setChecked(hide);
+        }
+        if (HideShape->isChecked() != wasChecked)
+            HideShapeClick(HideShape);
+        Form1->GoldImage->setVisible(!hide);
+
+        setTextOf(BaseSyncURL, value("BaseSyncURL"));
+        PlayerRegistationsClick(this);
+    } catch (...) {
+        ShowSystemMessage(LoadFailed);
+    }
+}
+
+void TStartForm::SaveConfigFile(const std::string& path)
+{
+    // Always the designed columns: a first run without the file, or an older
+    // file that lacks some of them, still gets a complete configuration.
+    reopenDesigned(ConfigDataSet, configColumns());
+    ConfigDataSet.SetLogChanges(false);
+    try {
+        ConfigDataSet.Append();
+        auto set = [this](const char* column, const std::string& text) {
+            ConfigDataSet.FieldByName(column).SetAsString(text);
+        };
+        auto setNumber = [&](const char* column, const QLineEdit* edit) {
+            set(column, IntToStr(StrToInt(textOf(edit))));
+        };
+        auto setIndex = [&](const char* column, int index) { set(column, IntToStr(index)); };
+
+        setNumber("ExtraTimeInterval", ExtraTimeInterval);
+        setNumber("MaxExtraIntervals", MaxExtraIntervals);
+        setIndex("PlayerRegistations", PlayerRegistations->ItemIndex());
+        setIndex("BlindStructure", BlindStructure->ItemIndex());
+        setNumber("StartingChipStack", StartingChips);
+        setIndex("StartingBlindLevel", StartingBlinds->currentIndex());
+        setNumber("MaxPercentage", MaxPercentage);
+        setNumber("AmberAlert", AmberAlertNumber);
+        setIndex("ShowPrizePool", DisplayPrize->ItemIndex());
+        setNumber("BuyIn", BuyInCost);
+        setNumber("RebuyCost", RebuyCost);
+        setNumber("AddOnCost", AddOnCost);
+        setNumber("RebuyChips", RebuyChips);
+        setNumber("AddOnChips", AddOnChips);
+        setNumber("MinPrize", MinPrize);
+        setNumber("NonCashPrizeValue", NonCashPrizeValue);
+        set("CurrencySymbol", textOf(CurrencySymbol).substr(0, 5));
+        set("DefaultState", textOf(DefaultState).substr(0, 255));
+        set("HideImage", HideShape->isChecked() ? "TRUE" : "FALSE");
+        const int accent = VoiceAccent->currentIndex();
+        set("Accent", accent >= 0 ? fromQ(VoiceAccent->itemText(accent)) : std::string());
+
+        ConfigDataSet.SaveToFile(path);
+    } catch (...) {
+        ShowSystemMessage(ConfigSaveFailed);
+    }
+}
+
+void TStartForm::BtnSetAsDefaultClick(TObject*)
+{
+    SaveConfigFile(appDir() + "\\DefaultGameConfig.xml");
+}
+
+void TStartForm::HideButtonClick(TObject*)
+{
+    close();
+}
+
+void TStartForm::PlayerRegistationsClick(TObject*)
+{
+    if (PlayerRegistations->ItemIndex() == 0) {
+        Runners->setEnabled(false);
+        RegBtn->Enabled = true;
+        RegBtn->LoadPicture(appDir() + "//images//RegBtn.jpg");
+    } else {
+        Runners->setEnabled(true);
+        RegBtn->Enabled = false;
+        RegBtn->LoadPicture(appDir() + "//images//RegBtnGrey.jpg");
+    }
+}
+
+void TStartForm::BtnRegClick(TObject*)
+{
+    RegBtn->LoadPicture(appDir() + "//images//RegBtn.jpg");
+    ShowModeless(AddPlayerFromList);
+    RegBtn->LoadPicture(appDir() + "//images//RegBtn.jpg");
+}
+
+void TStartForm::HideShapeClick(TObject*)
+{
+    Form1->GoldImage->setVisible(!HideShape->isChecked());
+}
+
+void TStartForm::BlindStructureClick(TObject*)
+{
+    if (BlindStructure->ItemIndex() == 1)
+        Form1->CappedPanel->hide();
+}
+
+void TStartForm::DisplayPrizeClick(TObject*)
+{
+    Form1->Panel15->setVisible(DisplayPrize->ItemIndex() == 0);
+}
+
+// Empties every row a load or an edit ever filled, not only the rows a save
+// walks, so no level of an earlier table survives under a shorter one.
+void TStartForm::clearGridRows(StringGrid* grid, int columns)
+{
+    const int last = std::max(NumBlindRows, grid->StoredRowCount() - 1);
+    for (int row = 1; row <= last; ++row)
+        for (int col = 0; col < columns; ++col)
+            grid->SetCells(col, row, "");
+}
+
+// Record n of the table becomes row n of the grid, grid column c taking the
+// table's column columns[c].
+void TStartForm::copyRecordsToGrid(TClientDataSet& table, StringGrid* grid,
+                                   const std::vector<const char*>& columns)
+{
+    for (int row = 1; !table.Eof(); ++row) {
+        for (int col = 0; col < int(columns.size()); ++col)
+            grid->SetCells(col, row, table.FieldByName(columns[col]).GetAsString());
+        table.Next();
+    }
+}
+
+// One record per grid row whose cells all convert, then the save; a row that
+// does not convert is left out without a word.
+void TStartForm::saveGridRecords(TClientDataSet& table, const StringGrid* grid,
+                                 const std::vector<const char*>& columns, const std::string& path)
+{
+    for (int row = 1; row <= NumBlindRows; ++row) {
+        try {
+            int32_t values[4];
+            if (!rowConverts(grid, row, int(columns.size()), values))
+                continue;
+            table.Append();
+            for (int col = 0; col < int(columns.size()); ++col)
+                table.FieldByName(columns[col]).SetAsString(IntToStr(values[col]));
+        } catch (...) {
+        }
+    }
+    try {
+        table.SaveToFile(path);
+    } catch (...) {
+        ShowSystemMessage(TableSaveFailed);
+    }
+}
+
+static const std::vector<const char*> BlindsGridColumns = {"Small Blind", "Big Blind", "Ante", "Blinds Length"};
+static const std::vector<const char*> BreaksGridColumns = {"When", "Duration"};
+
+void TStartForm::LoadBlindsFile(const std::string& path)
+{
+    try {
+        BlindsDataSet.EmptyDataSet();
+        BlindsDataSet.LoadFromFile(path);
+        checkBlindsColumns(BlindsDataSet);
+        BlindsDataSet.First();
+        clearGridRows(BlindsGrid, 4);
+        copyRecordsToGrid(BlindsDataSet, BlindsGrid, BlindsGridColumns);
+    } catch (...) {
+        ShowSystemMessage(LoadFailed);
+    }
+}
+
+void TStartForm::SaveBlindsFile(const std::string& path)
+{
+    // The designed columns, not the last load's: a failed load leaves the
+    // table usable for the next save.
+    reopenDesigned(BlindsDataSet, blindsColumns());
+    saveGridRecords(BlindsDataSet, BlindsGrid, BlindsGridColumns, path);
+}
+
+void TStartForm::LoadBreaksFile(const std::string& path)
+{
+    try {
+        BreaksDataSet.EmptyDataSet();
+        BreaksDataSet.LoadFromFile(path);
+        BreaksDataSet.First();
+        clearGridRows(BreaksGrid, 2);
+        copyRecordsToGrid(BreaksDataSet, BreaksGrid, BreaksGridColumns);
+    } catch (...) {
+        ShowSystemMessage(LoadFailed);
+    }
+}
+
+void TStartForm::SaveBreaksFile(const std::string& path)
+{
+    // The columns of the file last loaded when it had both; else (no file
+    // loaded, or one without "When" or "Duration") the designed ones, so the
+    // file written can be loaded again.
+    TFieldList& fields = BreaksDataSet.FieldList();
+    if (BreaksDataSet.Active() && fields.FindField("When") && fields.FindField("Duration"))
+        BreaksDataSet.EmptyDataSet();
+    else
+        reopenDesigned(BreaksDataSet, breaksColumns());
+    saveGridRecords(BreaksDataSet, BreaksGrid, BreaksGridColumns, path);
+}
+
+void TStartForm::RefreshStartingBlinds()
+{
+    const QSignalBlocker block(StartingBlinds);
+    const int remembered = StartingBlinds->currentIndex();
+    StartingBlinds->clear();
+    StartingBlinds->addItem("Auto");
+    startingLevelRows_.assign(1, 0);
+    for (int row = 1; row <= NumBlindRows; ++row) {
+        int32_t values[4];
+        if (!rowConverts(BlindsGrid, row, 4, values))
+            continue;
+        StartingBlinds->addItem(toQ(BlindsGrid->Cells(0, row) + "/" + BlindsGrid->Cells(1, row) + "+" +
+                                    BlindsGrid->Cells(2, row)));
+        startingLevelRows_.push_back(row);
+    }
+    const int entries = StartingBlinds->count();
+    if (restoredLevel_ && remembered == restoredEntry_) {
+        // A restored level stays its row while the table changes (the
+        // operator loads the game's own blinds table after the state).
+        StartingBlinds->setCurrentIndex(StartingLevelEntry(*restoredLevel_));
+        restoredEntry_ = StartingBlinds->currentIndex();
+    } else if (remembered >= entries) {
+        StartingBlinds->setCurrentIndex(entries > 1 ? 1 : -1);
+    } else {
+        StartingBlinds->setCurrentIndex(remembered);
+    }
+}
+
+int TStartForm::StartingLevelRow(int entryIndex) const
+{
+    if (entryIndex >= 1 && entryIndex < int(startingLevelRows_.size()))
+        return startingLevelRows_[entryIndex];
+    return entryIndex;
+}
+
+int TStartForm::StartingLevelEntry(int row) const
+{
+    if (row == 0)
+        return 0;
+    if (row < 0)
+        return -1;
+    const auto found = std::find(startingLevelRows_.begin() + 1, startingLevelRows_.end(), row);
+    return found == startingLevelRows_.end() ? -1 : int(found - startingLevelRows_.begin());
+}
+
+void TStartForm::BlindsGridSetEditText(TObject*)
+{
+    RefreshStartingBlinds();
+}
+
+void TStartForm::BtnLoadFromFileClick(TObject*)
+{
+    OpenDialog1->FileName = "";
+    OpenDialog1->InitialDir = appDir() + "\\BlindsFiles";
+    OpenDialog1->Filter = "xml";
+    if (OpenDialog1->Execute()) {
+        LoadBlindsFile(OpenDialog1->FileName);
+        RefreshStartingBlinds();
+    }
+}
+
+void TStartForm::BtnSaveToFileClick(TObject*)
+{
+    SaveDialog1->FileName = "";
+    SaveDialog1->InitialDir = appDir() + "\\BlindsFiles";
+    SaveDialog1->DefaultExt = "xml";
+    SaveDialog1->FileName = "MyBlinds.xml";
+    if (SaveDialog1->Execute())
+        SaveBlindsFile(SaveDialog1->FileName);
+}
+
+void TStartForm::BtnSetAsDefaultBlindsClick(TObject*)
+{
+    SaveBlindsFile(appDir() + "\\DefaultBlinds.xml");
+}
+
+void TStartForm::BtnSetAsDefaultBreaksClick(TObject*)
+{
+    SaveBreaksFile(appDir() + "\\DefaultBreaks.xml");
+}
+
+
+// ---------------------------------------------------------------------------
+// Beginning a game and the game state file
+
+void TStartForm::StartButtonClick(TObject*)
+{
+    // Nothing of the game changes while a setting is wrong.
+    const std::string wrong = Form1->CheckGameSettings();
+    if (!wrong.empty()) {
+        ShowMessage(wrong);
+        return;
+    }
+
+    // With registration on the game takes its runners from the registrations.
+    const int32_t runners = PlayerRegistations->ItemIndex() == 0
+                                ? Form1->RegisteredPlayersDataSet.GetRecordCount()
+                                : StrToInt(textOf(Runners));
+    if (runners < 2) {
+        ShowMessage("Cannot start with less than 2 players!!");
+        return;
+    }
+
+    // This press is told of a save failure once, even if earlier saves were.
+    saveFailuresTold_.clear();
+    if (GameStarted &&
+        !AskYesNo("Starting new game now. Rezero prize pool values?", "Rezero prize pool?", BoxIcon::Question))
+        GameStarted = false;
+
+    Form1->BeginGame();
+
+    // From here on the state file is this game's.
+    keepStateFile_ = false;
+    restoredLevel_.reset();
+    setResult(0);
+    if (SaveGameState())
+        close();
+}
+
+int TStartForm::selectedStartingEntry() const
+{
+    const int index = StartingBlinds->currentIndex();
+    if (index < 0 || StartingBlinds->itemText(index) != StartingBlinds->currentText())
+        return -1;
+    return index;
+}
+
+int32_t TStartForm::levelToSave() const
+{
+    if (!restoredLevel_)
+        return Form1->CurrentLevel;
+    const int entry = selectedStartingEntry();
+    if (entry == restoredEntry_)
+        return *restoredLevel_;
+    // The operator chose another level since the load: the one a begin takes.
+    return StartingLevelRow(entry);
+}
+
+void TStartForm::tellSaveFailure(const std::string& failure)
+{
+    // Once per failure until a save succeeds, and never a box behind a box:
+    // the clock ticks on while it is up and would fail again every second.
+    if (saveBoxOpen_ || saveFailuresTold_.count(failure))
+        return;
+    saveFailuresTold_.insert(failure);
+    saveBoxOpen_ = true;
+    try {
+        ShowSystemMessage(StateSaveFailed);
+    } catch (...) {
+    }
+    saveBoxOpen_ = false;
+}
+
+bool TStartForm::SaveGameState()
+{
+    if (keepStateFile_)
+        return true;
+
+    std::string step = "columns";
+    try {
+        // The designed columns, whatever the last load held or whether it
+        // failed and left the table closed.
+        reopenDesigned(CurrentGameState, gameStateColumns());
+        CurrentGameState.SetLogChanges(false);
+        CurrentGameState.EmptyDataSet();
+        CurrentGameState.Append();
+        auto set = [&](const char* column, const std::string& text) {
+            step = column;
+            CurrentGameState.FieldByName(column).SetAsString(text);
+        };
+        auto setNumber = [&](const char* column, const std::string& text) {
+            step = column;
+            set(column, IntToStr(StrToInt(text)));
+        };
+        auto setInt = [&](const char* column, int64_t value) { set(column, IntToStr(value)); };
+
+        setNumber("StartingChipStack", textOf(StartingChips));
+        setInt("StartingBlindLevel", levelToSave());
+        setNumber("MaxPercentage", textOf(MaxPercentage));
+        setNumber("AmberAlert", textOf(AmberAlertNumber));
+        setNumber("ExtraTimeInterval", textOf(ExtraTimeInterval));
+        setNumber("MaxExtraIntervals", textOf(MaxExtraIntervals));
+        setInt("PlayerRegistations", PlayerRegistations->ItemIndex());
+        setInt("BlindStructure", BlindStructure->ItemIndex());
+        setInt("ShowPrizePool", DisplayPrize->ItemIndex());
+        setNumber("BuyIn", textOf(BuyInCost));
+        setNumber("RebuyCost", textOf(RebuyCost));
+        setNumber("AddOnCost", textOf(AddOnCost));
+        setNumber("MinPrize", textOf(MinPrize));
+        setNumber("NonCashPrizeValue", textOf(NonCashPrizeValue));
+        set("CurrencySymbol", textOf(CurrencySymbol).substr(0, 5));
+        setNumber("Runners", textOf(Runners));
+        setNumber("RunnersLeft", fromQ(Form1->PlayersRemaining->currentText()));
+        setNumber("Rebuys", fromQ(AddOnForm->NumRebuys->text()));
+        setNumber("AddOns", fromQ(AddOnForm->NumAddOns->text()));
+        setInt("AddOnChipsTotal", AddOnForm->AddOnChipsTotal);
+        setInt("AddOnPrize", AddOnForm->AddOnPrize);
+        setInt("ManualAdjustChips", AddOnForm->ManualChipsTotal);
+        setInt("ManualAdjustCash", AddOnForm->ManualCashTotal);
+        setNumber("RebuyChips", textOf(RebuyChips));
+        setNumber("AddOnChips", textOf(AddOnChips));
+
+        step = "file";
+        CurrentGameState.SaveToFile(appDir() + StateFile);
+    } catch (...) {
+        tellSaveFailure(step);
+        return false;
+    }
+    saveFailuresTold_.clear();
+    return true;
+}
+
+void TStartForm::restoreGameState()
+{
+    auto text = [this](const char* column) { return CurrentGameState.FieldByName(column).GetAsString(); };
+    auto number = [&](const char* column) { return StrToInt(text(column)); };
+
+    ShowModeless(AddOnForm);
+    AddOnForm->hide();
+
+    setTextOf(StartingChips, text("StartingChipStack"));
+    {
+        const int32_t row = CurrentGameState.FieldByName("StartingBlindLevel").GetAsInteger();
+        const QSignalBlocker block(StartingBlinds);
+        StartingBlinds->setCurrentIndex(StartingLevelEntry(row));
+        restoredLevel_ = row;
+        restoredEntry_ = selectedStartingEntry();
+    }
+    setTextOf(MaxPercentage, text("MaxPercentage"));
+    setTextOf(AmberAlertNumber, text("AmberAlert"));
+    setTextOf(ExtraTimeInterval, text("ExtraTimeInterval"));
+    setTextOf(MaxExtraIntervals, text("MaxExtraIntervals"));
+    selectAndNotify(PlayerRegistations, number("PlayerRegistations"), &TStartForm::PlayerRegistationsClick);
+    selectAndNotify(BlindStructure, number("BlindStructure"), &TStartForm::BlindStructureClick);
+    selectAndNotify(DisplayPrize, number("ShowPrizePool"), &TStartForm::DisplayPrizeClick);
+    setTextOf(BuyInCost, text("BuyIn"));
+    setTextOf(RebuyCost, text("RebuyCost"));
+    setTextOf(AddOnCost, text("AddOnCost"));
+    setTextOf(MinPrize, text("MinPrize"));
+    setTextOf(NonCashPrizeValue, text("NonCashPrizeValue"));
+    setTextOf(CurrencySymbol, text("CurrencySymbol"));
+    setTextOf(Runners, text("Runners"));
+    {
+        const std::string left = IntToStr(number("RunnersLeft"));
+        const QSignalBlocker block(Form1->PlayersRemaining);
+        Form1->PlayersRemaining->setEditText(toQ(left));
+    }
+    AddOnForm->NumRebuys->setText(toQ(IntToStr(number("Rebuys"))));
+    AddOnForm->NumAddOns->setText(toQ(IntToStr(number("AddOns"))));
+    AddOnForm->AddOnChipsTotal = number("AddOnChipsTotal");
+    AddOnForm->AddOnPrize = number("AddOnPrize");
+    AddOnForm->ManualChipsTotal = number("ManualAdjustChips");
+    AddOnForm->ManualCashTotal = number("ManualAdjustCash");
+    setTextOf(RebuyChips, text("RebuyChips"));
+    setTextOf(AddOnChips, text("AddOnChips"));
+
+    const std::string symbol = textOf(CurrencySymbol);
+    AddOnForm->ManualAdjustChips->setText(toQ(IntToStr(AddOnForm->ManualChipsTotal)));
+    AddOnForm->ManualAdjustCash->setText(toQ(symbol + IntToStr(AddOnForm->ManualCashTotal)));
+    AddOnForm->AddOnTotal->setText(
+        toQ(IntToStr(wrappingSub(AddOnForm->AddOnChipsTotal, AddOnForm->ManualChipsTotal))));
+    AddOnForm->TotalExtraCash->setText(
+        toQ(symbol + IntToStr(wrappingSub(AddOnForm->AddOnPrize, AddOnForm->ManualCashTotal))));
+
+    Form1->UpdatePrizePool();
+    PlayerRegistationsClick(this);
+}
+
+void TStartForm::LoadGameState()
+{
+    // The operator has taken the file up: saves go on from here.
+    keepStateFile_ = false;
+    try {
+        CurrentGameState.EmptyDataSet();
+        CurrentGameState.LoadFromFile(appDir() + StateFile);
+        CurrentGameState.First();
+        if (!CurrentGameState.Eof())
+            restoreGameState();
+        GameStarted = false;
+        Form1->SetupPlayersRemaining();
+    } catch (...) {
+        ShowSystemMessage(StateLoadFailed);
+    }
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The game set-up window: the game's settings, the blinds and breaks tables,
+// the configuration file, beginning a game and the game state file.
+#include <QDialog>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "data/ClientDataSet.h"
+#include "platform/FileDialogs.h"
+#include "platform/HandlerGuard.h"
+#include "ui_SetupWindow.h"
+
+class TStartForm : public QDialog, public Ui::TStartForm {
+    Q_OBJECT
+public:
+    explicit TStartForm(QWidget* owner);
+    ~TStartForm() override;
+
+    int32_t NumBlindRows = 50;
+    bool GameStarted = false;
+
+    TClientDataSet BlindsDataSet;
+    TClientDataSet BreaksDataSet;
+    TClientDataSet ConfigDataSet;
+    TClientDataSet CurrentGameState;
+    TFileDialog* OpenDialog1;
+    TFileDialog* SaveDialog1;
+
+    // Settings and configuration file
+    void FormCreate(TObject* Sender);
+    void FormClose(TObject* Sender);
+    void LoadConfigFile(const std::string& path);
+    void SaveConfigFile(const std::string& path);
+    void BtnSetAsDefaultClick(TObject* Sender);
+    void HideButtonClick(TObject* Sender);
+    void PlayerRegistationsClick(TObject* Sender);
+    void BtnRegClick(TObject* Sender);
+    void HideShapeClick(TObject* Sender);
+    void BlindStructureClick(TObject* Sender);
+    void DisplayPrizeClick(TObject* Sender);
+
+    // Blinds and breaks tables
+    void LoadBlindsFile(const std::string& path);
+    void SaveBlindsFile(const std::string& path);
+    void LoadBreaksFile(const std::string& path);
+    void SaveBreaksFile(const std::string& path);
+    void RefreshStartingBlinds();
+    // The blinds-grid row that entry entryIndex of StartingBlinds names (entry
+    // k is the k-th valid row at the last RefreshStartingBlinds); an index that
+    // names no level ("Auto" 0, none -1) is given back as it is.
+    int StartingLevelRow(int entryIndex) const;
+    // The inverse: the entry that names blinds-grid row row (0 for "Auto"),
+    // -1 when no entry does.
+    int StartingLevelEntry(int row) const;
+    void BlindsGridSetEditText(TObject* Sender);
+    void BtnLoadFromFileClick(TObject* Sender);
+    void BtnSaveToFileClick(TObject* Sender);
+    void BtnSetAsDefaultBlindsClick(TObject* Sender);
+    void BtnSetAsDefaultBreaksClick(TObject* Sender);
+
+    // Beginning a game and the game state file
+    void StartButtonClick(TObject* Sender);
+    bool SaveGameState();
+    void LoadGameState();
+
+    // Every close ends here (Hide Window, the close box, a begun game) and runs
+    // FormClose first; when FormClose fails the window stays open.
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void bindEvents();
+    const std::string& appDir() const;
+    void clearGridRows(StringGrid* grid, int columns);
+    void copyRecordsToGrid(TClientDataSet& table, StringGrid* grid, const std::vector<const char*>& columns);
+    void saveGridRecords(TClientDataSet& table, const StringGrid* grid, const std::vector<const char*>& columns,
+                         const std::string& path);
+    void selectAndNotify(RadioGroup* group, int index, void (TStartForm::*handler)(TObject*));
+
+    std::vector<int> startingLevelRows_{0}; // entry -> blinds-grid row
+
+    // The game state file
+    int selectedStartingEntry() const;
+    int32_t levelToSave() const;
+    void restoreGameState();
+    void tellSaveFailure(const std::string& failure);
+    // A state file found at start-up is what a crashed game left: nothing
+    // overwrites it before the operator loads it or begins a new game.
+    bool keepStateFile_ = false;
+    // The level a load restored, by blinds-grid row, and the entry it chose:
+    // saved in place of the main window's level until a game begins.
+    std::optional<int32_t> restoredLevel_;
+    int restoredEntry_ = -1;
+    // Save failures told since the last good save, and whether a box about
+    // one is up (the clock goes on ticking behind it).
+    std::set<std::string> saveFailuresTold_;
+    bool saveBoxOpen_ = false;
+};
+
+extern TStartForm* StartForm;

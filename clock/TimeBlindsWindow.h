@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+#include "platform/HandlerGuard.h"
+
+#include "ui_TimeBlindsWindow.h"
+
+class TTimeBlindsForm : public QDialog, public Ui::TTimeBlindsForm {
+    Q_OBJECT
+public:
+    explicit TTimeBlindsForm(QWidget* owner);
+    ~TTimeBlindsForm() override;
+};
+
+extern TTimeBlindsForm* TimeBlindsForm;

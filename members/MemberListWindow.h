@@ -1,0 +1,19 @@
+#pragma once
+#include <QDialog>
+#include <string>
+
+#include "platform/HandlerGuard.h"
+
+#include "ui_MemberListWindow.h"
+
+class TAddPlayerFromList : public QDialog, public Ui::TAddPlayerFromList {
+    Q_OBJECT
+public:
+    explicit TAddPlayerFromList(QWidget* owner);
+    ~TAddPlayerFromList() override;
+    // Makes FileName the current registration file, loads it and its prizes
+    // file and sets the runner count.
+    void ImportGameState(const std::string& FileName);
+};
+
+extern TAddPlayerFromList* AddPlayerFromList;

@@ -1,0 +1,13 @@
+#include "members/ResultsWindow.h"
+
+TResultsForm* ResultsForm = nullptr;
+
+TResultsForm::TResultsForm(QWidget* owner)
+    : QDialog(owner)
+{
+    setupUi(this);
+}
+
+TResultsForm::~TResultsForm()
+{
+}

@@ -1,0 +1,15 @@
+#pragma once
+#include <QDialog>
+
+#include "platform/HandlerGuard.h"
+
+#include "ui_ChangeMemberNumberWindow.h"
+
+class TChangePlayerIDForm : public QDialog, public Ui::TChangePlayerIDForm {
+    Q_OBJECT
+public:
+    explicit TChangePlayerIDForm(QWidget* owner);
+    ~TChangePlayerIDForm() override;
+};
+
+extern TChangePlayerIDForm* ChangePlayerIDForm;

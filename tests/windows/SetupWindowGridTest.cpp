@@ -1,0 +1,143 @@
+// The operator at the blinds and breaks grids: typing into a cell, cancelling
+// an edit, Tab, dragging a row to another place, and how the grids are laid out.
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "clock/MainWindow.h"
+#include "clock/SetupWindow.h"
+#include "platform/Boxes.h"
+#include "platform/StringGrid.h"
+#include "tests/support/AppDirFixture.h"
+
+namespace {
+
+std::vector<std::string> rowOf(const StringGrid* grid, int row)
+{
+    std::vector<std::string> cells;
+    for (int col = 0; col < grid->ColCount(); ++col)
+        cells.push_back(grid->Cells(col, row));
+    return cells;
+}
+
+class StartFormGrid : public AppDirFixture {
+protected:
+    void SetUp() override
+    {
+        AppDirFixture::SetUp();
+        createForms();
+        StartForm->show();
+        grid = StartForm->BlindsGrid;
+    }
+    // Opens the in-place editor on a cell as a double click would.
+    QLineEdit* edit(int col, int row)
+    {
+        grid->setCurrentCell(row - 1, col);
+        grid->editItem(grid->item(row - 1, col));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        EXPECT_NE(editor, nullptr);
+        return editor;
+    }
+    StringGrid* grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(StartFormGrid, EachKeystrokeUpdatesTheCellAndTheStartingLevels)
+{
+    // Row 25 is the first empty row of the default table.
+    ASSERT_EQ(rowOf(grid, 25), (std::vector<std::string>{"", "", "", ""}));
+    for (int col = 0; col < 3; ++col)
+        grid->SetCells(col, 25, std::vector<std::string>{"20000", "40000", "5000"}[col]);
+    const int before = StartForm->StartingBlinds->count();
+
+    std::vector<std::pair<std::string, int>> seen;  // the cell's text and the list's size at each event
+    QObject::connect(grid, &StringGrid::SetEditText, grid, [&](int col, int row, const QString& text) {
+        EXPECT_EQ(grid->Cells(col, row), text.toStdString());
+        seen.emplace_back(text.toStdString(), StartForm->StartingBlinds->count());
+    });
+    QLineEdit* editor = edit(3, 25);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "1x");
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, int>>{{"1", before + 1}, {"1x", before}, {"1", before + 1}}));
+    EXPECT_EQ(StartForm->StartingBlinds->itemText(before), "20000/40000+5000");
+    EXPECT_EQ(StartForm->StartingLevelRow(before), 25);
+
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits after the key
+    EXPECT_EQ(seen.size(), 4u);  // the end of the edit
+    EXPECT_EQ(grid->item(24, 3)->text(), "1");
+    EXPECT_EQ(grid->Cells(3, 25), "1");
+}
+
+TEST_F(StartFormGrid, EscapePutsTheCellBackAsItWas)
+{
+    QSignalSpy edits(grid, &StringGrid::SetEditText);
+    QLineEdit* editor = edit(0, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, "abc");
+    EXPECT_EQ(grid->Cells(0, 1), "abc");
+    EXPECT_EQ(StartForm->StartingBlinds->itemText(1), "50/100+0");  // row 1 left the list
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(grid->Cells(0, 1), "25");
+    EXPECT_EQ(StartForm->StartingBlinds->itemText(1), "25/50+0");
+    EXPECT_EQ(edits.count(), 4);
+    EXPECT_TRUE(StartForm->isVisible());  // Escape ends the edit, not the window
+}
+
+TEST_F(StartFormGrid, TabMovesToTheNextCell)
+{
+    QLineEdit* editor = edit(0, 2);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+}
+
+TEST_F(StartFormGrid, DraggingARowMovesItsCellsAndLeavesTheHiddenRowsAndTheList)
+{
+    grid->SetCells(0, 40, "hidden");
+    const std::vector<std::string> row1 = rowOf(grid, 1), row2 = rowOf(grid, 2), row3 = rowOf(grid, 3);
+    const QString entry1 = StartForm->StartingBlinds->itemText(1);
+    QSignalSpy edits(grid, &StringGrid::SetEditText);
+    // What the vertical header reports when the operator drops row 1 below row 3.
+    grid->verticalHeader()->moveSection(0, 2);
+    EXPECT_EQ(rowOf(grid, 1), row2);
+    EXPECT_EQ(rowOf(grid, 2), row3);
+    EXPECT_EQ(rowOf(grid, 3), row1);
+    EXPECT_EQ(grid->item(2, 0)->text().toStdString(), row1[0]);
+    EXPECT_EQ(grid->verticalHeader()->visualIndex(0), 0);  // row n on screen is row n
+    EXPECT_EQ(grid->Cells(0, 40), "hidden");
+    EXPECT_EQ(StartForm->StartingBlinds->itemText(1), entry1);
+    EXPECT_EQ(edits.count(), 0);
+
+    grid->MoveRow(3, 1);
+    EXPECT_EQ(rowOf(grid, 1), row1);
+    EXPECT_EQ(rowOf(grid, 3), row3);
+}
+
+TEST_F(StartFormGrid, HeaderRowIsFixedAndColumnsHaveTheirWidths)
+{
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Small Blind");
+    EXPECT_EQ(grid->horizontalHeaderItem(3)->text(), "Length (mins)");
+    EXPECT_EQ(grid->item(0, 0)->text(), "25");  // the first body row is row 1
+    EXPECT_EQ(grid->ColCount(), 4);
+    EXPECT_EQ(StartForm->BreaksGrid->ColCount(), 2);
+    EXPECT_EQ(StartForm->BreaksGrid->RowCount(), 30);
+    const int blindWidths[] = {58, 58, 58, 72};
+    for (int col = 0; col < 4; ++col)
+        EXPECT_EQ(grid->columnWidth(col), blindWidths[col]);
+    EXPECT_EQ(StartForm->BreaksGrid->columnWidth(0), 63);
+    EXPECT_EQ(StartForm->BreaksGrid->columnWidth(1), 71);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+    EXPECT_EQ(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    // Cells outside the columns are nothing.
+    grid->SetCells(4, 1, "x");
+    EXPECT_EQ(grid->Cells(4, 1), "");
+    EXPECT_EQ(grid->Cells(-1, 1), "");
+    EXPECT_EQ(grid->Cells(0, -1), "");
+}
