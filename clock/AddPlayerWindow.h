@@ -1,6 +1,6 @@
 #pragma once
-// The add-player window: counts a late entrant, or takes back a bust that was
-// recorded in error.
+// The add-player window, from the main window's add-player button: counts a late
+// entrant, or takes back a bust that was recorded in error.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The licence text window, from the main menu's "&Help" / "&License".
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

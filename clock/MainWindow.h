@@ -1,7 +1,8 @@
 #pragma once
-// The main window: the tournament clock, players remaining, average stack,
-// prize pool, the capped-blinds, break and pause panels, the advertisement
-// pictures and the picture buttons, and the menu that reaches every window.
+// The main window, shown maximised at start-up: the tournament clock, players
+// remaining, average stack, prize pool, the capped-blinds, break and pause panels,
+// the advertisement pictures and the picture buttons, and the menu that reaches
+// every window.
 #include <QColor>
 #include <QMainWindow>
 #include <cstdint>

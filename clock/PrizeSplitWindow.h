@@ -1,4 +1,6 @@
 #pragma once
+// The prize split window, from the "Calculate Prize Split" button of the rebuys/add-ons
+// window and of the results window.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The rebuys and add-ons window: the running totals of the chips and cash that
-// enter the event after the buy-ins, and how the prize pool is made up.
+// The rebuys and add-ons window, from the main window's rebuy/add-on button: the
+// running totals of the chips and cash that enter the event after the buy-ins,
+// and how the prize pool is made up.
 #include <QDialog>
 #include <cstdint>
 #include <string>

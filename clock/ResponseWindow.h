@@ -1,4 +1,6 @@
 #pragma once
+// The response window, shown by the news step at start-up and by the synchronisation: a
+// page from the program folder (the news page, the league service's answers).
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,6 +1,7 @@
 #pragma once
-// The game set-up window: the game's settings, the blinds and breaks tables,
-// the configuration file, beginning a game and the game state file.
+// The game set-up window, modal from the main menu's "&Start/Config/Restart": the
+// game's settings, the blinds and breaks tables, the configuration file, beginning
+// a game and the game state file.
 #include <QDialog>
 #include <cstdint>
 #include <optional>

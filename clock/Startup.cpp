@@ -14,9 +14,13 @@
 #include "sync/SyncWindow.h"
 #include "sync/ChangeMemberNumberWindow.h"
 #include "sync/UploadResultsWindow.h"
+#include "platform/Paths.h"
+#include "platform/Settings.h"
 
 void CreateForms()
 {
+    // The program folder is the working folder, as the main window takes it.
+    LoadSettings(currentFolder());
     Form1 = new TForm1();
     StartForm = new TStartForm(Form1);
     AddPlayerForm = new TAddPlayerForm(Form1);

@@ -1,4 +1,5 @@
 #pragma once
+// The time and blinds correction window, modal from the main menu's "&Modify Time/Blinds".
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,4 +1,5 @@
 #pragma once
+// The edit-member window, modal from the member list window's edit button.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

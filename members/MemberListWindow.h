@@ -1,4 +1,6 @@
 #pragma once
+// The member list window, from the set-up window's registration button (and the add-player
+// window while registration is on): finding, adding, editing and registering members.
 #include <QDialog>
 #include <string>
 

@@ -1,4 +1,5 @@
 #pragma once
+// The results window, from the main window's results button while registration is on.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The change-member-number window, modal from the synchronisation chain when the league
+// reports a member number that is already in use.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

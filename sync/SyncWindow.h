@@ -1,4 +1,5 @@
 #pragma once
+// The synchronisation window, from the main menu's "&Upload/Synchronize".
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"

@@ -1,4 +1,6 @@
 #pragma once
+// The upload-results window, modal from the synchronisation chain once the league's open
+// games are listed.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"
