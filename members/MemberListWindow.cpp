@@ -16,3 +16,7 @@ void TAddPlayerFromList::ImportGameState(const std::string& FileName)
 {
     (void)FileName;
 }
+
+void TAddPlayerFromList::LoadPlayerList()
+{
+}

@@ -16,6 +16,12 @@ public:
     // Makes FileName the current registration file, loads it and its prizes
     // file and sets the runner count.
     void ImportGameState(const std::string& FileName);
+    // Reloads the member list and the new-members file and refills the list.
+    void LoadPlayerList();
+
+    // The current event's registration file (the bare program folder until
+    // one is made); the results window saves the finish positions there.
+    std::string RegistrationFile;
 };
 
 extern TAddPlayerFromList* AddPlayerFromList;

@@ -11,3 +11,11 @@ TResultsForm::TResultsForm(QWidget* owner)
 TResultsForm::~TResultsForm()
 {
 }
+
+void TResultsForm::FormShow()
+{
+}
+
+void TResultsForm::ShiftFinishPositions()
+{
+}

@@ -11,6 +11,11 @@ class TResultsForm : public QDialog, public Ui::TResultsForm {
 public:
     explicit TResultsForm(QWidget* owner);
     ~TResultsForm() override;
+    // Rebuilds both lists and the prize table from the registrations.
+    void FormShow();
+    // Moves every finished player one place down and saves; run after each
+    // new registration.
+    void ShiftFinishPositions();
 };
 
 extern TResultsForm* ResultsForm;
