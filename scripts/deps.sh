@@ -10,6 +10,8 @@ packages=(
   xvfb xauth xdotool libxcb1-dev
   espeak-ng
   fonts-dejavu-core
+  libcurl4-openssl-dev libssl-dev libsecret-1-dev
+  libcpp-httplib-dev openssl gnome-keyring dbus dbus-x11
 )
 missing=()
 for p in "${packages[@]}"; do
