@@ -48,7 +48,30 @@ struct Transfer {
     std::string statusLine;
     const std::string* extraCaPem = nullptr;
     bool caAdded = true;
+    // Stall watch: the time the transfer last moved a byte either way.
+    std::chrono::steady_clock::duration stallLimit{0};
+    std::chrono::steady_clock::time_point lastMoved = std::chrono::steady_clock::now();
+    curl_off_t lastDown = 0, lastUp = 0;
+    bool stalled = false;
 };
+
+// Called by libcurl about once a second and whenever data moves.
+int watchStall(void* userData, curl_off_t, curl_off_t downNow, curl_off_t, curl_off_t upNow)
+{
+    auto* t = static_cast<Transfer*>(userData);
+    const auto now = std::chrono::steady_clock::now();
+    if (downNow != t->lastDown || upNow != t->lastUp) {
+        t->lastDown = downNow;
+        t->lastUp = upNow;
+        t->lastMoved = now;
+        return 0;
+    }
+    if (now - t->lastMoved >= t->stallLimit) {
+        t->stalled = true;
+        return 1;  // aborts with CURLE_ABORTED_BY_CALLBACK
+    }
+    return 0;
+}
 
 size_t writeBody(char* data, size_t size, size_t count, void* userData)
 {
@@ -238,8 +261,12 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(o.connectTimeout.count()));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(o.totalTimeout.count()));
     if (o.stallTimeout.count() > 0) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(o.stallTimeout.count()));
+        // libcurl's own low-speed check averages over seconds of history, so
+        // a burst of upload hides a silent server; watch the bytes instead.
+        t.stallLimit = o.stallTimeout;
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, watchStall);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     }
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -330,6 +357,11 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         throw EHttpError(Kind::Timeout, "Nothing was received for " +
                                             secondsText(std::chrono::milliseconds(o.stallTimeout).count()));
     }
+    case CURLE_ABORTED_BY_CALLBACK:
+        if (t.stalled)
+            throw EHttpError(Kind::Timeout, "Nothing was received for " +
+                                                secondsText(std::chrono::milliseconds(o.stallTimeout).count()));
+        throw EHttpError(Kind::Other, "The request failed: " + detail);
     case CURLE_TOO_MANY_REDIRECTS:
         throw EHttpError(Kind::Redirects,
                          "More than " + std::to_string(o.maxRedirects) + " redirects in a row");

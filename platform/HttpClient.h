@@ -66,6 +66,7 @@ public:
     ~MultipartFormData();
     MultipartFormData(const MultipartFormData&) = delete;
     MultipartFormData& operator=(const MultipartFormData&) = delete;
+    MultipartFormData(MultipartFormData&&) = default;  // the files move with the parts
 
     void AddFormField(const std::string& name, const std::string& value);
     // path is a native path; raises EFOpenError ("Cannot open file ...") when
