@@ -41,6 +41,7 @@ void TClientDataSet::checkActive() const {
 void TClientDataSet::close() {
     state_ = TDataSetState::dsInactive;
     data_ = TableData();
+    changed();
     pending_.clear();
     pendingSet_ = false;
     current_ = NoRow;
@@ -68,6 +69,7 @@ void TClientDataSet::loadFromBytes(std::string_view packet) {
 
 void TClientDataSet::openOn(TableData&& data) {
     data_ = std::move(data);
+    changed();
     state_ = TDataSetState::dsBrowse;
     logChanges_ = true;
     bindFields();
@@ -178,8 +180,31 @@ bool TClientDataSet::visible(size_t row) const {
 }
 
 size_t TClientDataSet::firstVisibleFrom(size_t row) const {
+    int32_t column = -1;
+    int64_t value = 0;
+    if (filtered_ && filter_ && filter_->equalityLookup(data_.columns, column, value))
+        return firstWithValueFrom(row, column, value);
     for (size_t i = row; i < data_.rows.size(); ++i)
         if (visible(i)) return i;
+    return NoRow;
+}
+
+size_t TClientDataSet::firstWithValueFrom(size_t row, int32_t column, int64_t value) const {
+    if (keyIndexColumn_ != column || keyIndexChanges_ != changes_) {
+        keyIndex_.clear();
+        keyIndex_.reserve(data_.rows.size());
+        for (size_t i = 0; i < data_.rows.size(); ++i) {
+            const Cell& cell = data_.rowCells(i)[column];
+            if (cell.number != Cell::NullNumber) keyIndex_.emplace_back(cell.number, static_cast<uint32_t>(i));
+        }
+        std::sort(keyIndex_.begin(), keyIndex_.end());
+        keyIndexColumn_ = column;
+        keyIndexChanges_ = changes_;
+    }
+    auto at = std::lower_bound(keyIndex_.begin(), keyIndex_.end(),
+                               std::make_pair(value, static_cast<uint32_t>(std::min<size_t>(row, UINT32_MAX))));
+    for (; at != keyIndex_.end() && at->first == value; ++at)
+        if (!isHiddenState(data_.rows[at->second].state)) return at->second;
     return NoRow;
 }
 
@@ -281,6 +306,7 @@ void TClientDataSet::EmptyDataSet() {
     if (!Active()) return;
     commit();
     data_.clearRows();
+    changed();
     current_ = NoRow;
     eof_ = true;
 }
@@ -327,6 +353,7 @@ void TClientDataSet::commit() {
 
 void TClientDataSet::commitInsert() {
     const uint32_t id = data_.nextId++;
+    changed();
     data_.rows.push_back({id, logChanges_ ? RowInserted : 0});
     data_.cells.insert(data_.cells.end(), pending_.begin(), pending_.end());
     if (logChanges_) data_.log.push_back({id, 0, RowInserted});
@@ -342,6 +369,7 @@ void TClientDataSet::commitInsert() {
 void TClientDataSet::commitEdit() {
     size_t row = current_;
     const size_t width = data_.columns.size();
+    changed();
     if (logChanges_ && data_.rows[row].state == 0) {
         // The earlier version stays as a hidden row just before the record.
         const uint32_t oldId = data_.nextId++;
@@ -370,6 +398,7 @@ size_t TClientDataSet::indexOfId(uint32_t id) const {
 
 void TClientDataSet::removeRow(size_t row) {
     const size_t width = data_.columns.size();
+    changed();
     data_.rows.erase(data_.rows.begin() + static_cast<ptrdiff_t>(row));
     data_.cells.erase(data_.cells.begin() + static_cast<ptrdiff_t>(row * width),
                       data_.cells.begin() + static_cast<ptrdiff_t>((row + 1) * width));
@@ -454,6 +483,7 @@ void TClientDataSet::Delete() {
 
     data_.rows[row].state = RowDeleted;
     data_.log.push_back({id, 0, RowDeleted});
+    changed();
     settleAfterChange(row);
 }
 

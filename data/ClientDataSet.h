@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class FilterExpression;
@@ -77,6 +78,12 @@ public:
     std::vector<int32_t> changeLogNumbers() const;
     size_t memoryUsed() const;
 
+    // For windows that keep something per record: the stored position of the
+    // current record (hidden rows counted; -1 for none), good until
+    // ChangeCount() moves, which it does on every change of the rows.
+    long long RecordPosition() const { return current_ == NoRow ? -1 : static_cast<long long>(current_); }
+    uint64_t ChangeCount() const { return changes_; }
+
 private:
     friend class TField;
     friend class TFieldList;
@@ -99,6 +106,10 @@ private:
     size_t indexOfId(uint32_t id) const;
     void compileFilter(const std::string& text, std::unique_ptr<FilterExpression>& out) const;
     void moveToFirst();
+    // "PlayerID = n" and the like: the first visible row from row holding the
+    // value, through a sorted index of the column; NoRow when none.
+    size_t firstWithValueFrom(size_t row, int32_t column, int64_t value) const;
+    void changed() { ++changes_; }
 
     // What the fields read: the pending record while editing or inserting,
     // else the current record, else nothing.
@@ -124,6 +135,13 @@ private:
     bool filtered_ = false;
     std::unique_ptr<FilterExpression> filter_; // compiled while filtered
     bool logChanges_ = true;
+
+    uint64_t changes_ = 0;
+    // (value, row) of one whole-number column, sorted; rebuilt on demand when
+    // the rows changed since it was made.
+    mutable std::vector<std::pair<int64_t, uint32_t>> keyIndex_;
+    mutable int32_t keyIndexColumn_ = -1;
+    mutable uint64_t keyIndexChanges_ = 0;
 };
 
 using TDataSet = TClientDataSet;

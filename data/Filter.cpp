@@ -336,6 +336,22 @@ FilterExpression::FilterExpression(std::string_view text, const std::vector<Colu
     root_ = parser.parseAll();
 }
 
+bool FilterExpression::equalityLookup(const std::vector<Column>& columns, int32_t& column,
+                                      int64_t& value) const {
+    if (nodes_.empty()) return false;
+    const Node& root = nodes_[static_cast<size_t>(root_)];
+    if (root.kind != Node::Compare || root.op != Node::Eq) return false;
+    const Node* a = &nodes_[static_cast<size_t>(root.left)];
+    const Node* b = &nodes_[static_cast<size_t>(root.right)];
+    if (a->kind == Node::Number) std::swap(a, b);
+    if (a->kind != Node::Column || b->kind != Node::Number) return false;
+    if (!isWholeNumberKind(columns[static_cast<size_t>(a->column)].kind)) return false;
+    if (b->number == Cell::NullNumber) return false;
+    column = a->column;
+    value = b->number;
+    return true;
+}
+
 bool FilterExpression::accepts(const TableData& data, const Cell* cells) const {
     return nodes_.empty() || test(root_, data, cells);
 }

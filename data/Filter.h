@@ -23,6 +23,10 @@ public:
     FilterExpression(std::string_view text, const std::vector<Column>& columns);
 
     bool acceptsAll() const { return nodes_.empty(); }
+    // True when the whole expression is "column = number" (either way round)
+    // on a whole-number column, so that the rows it accepts are exactly those
+    // holding that value.
+    bool equalityLookup(const std::vector<Column>& columns, int32_t& column, int64_t& value) const;
     bool accepts(const TableData& data, const Cell* cells) const;
 
     struct Value {
