@@ -11,7 +11,7 @@ packages=(
   espeak-ng
   fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libsecret-1-dev
-  libcpp-httplib-dev openssl gnome-keyring dbus dbus-x11
+  libcpp-httplib-dev openssl gnome-keyring dbus
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,280 @@
+// The saved login against a Secret Service in memory: the cascade of the
+// handlers on showing, ticking and typing, the store's forms and its failures.
+#include "sync/SavedLogin.h"
+
+#include "platform/Boxes.h"
+#include "sync/Base64.h"
+#include "tests/league/LeagueTestSupport.h"
+#include "tests/league/LoginTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char* const LoadError = "Error while loading file!";
+const char* const SaveError = "Could not save file!";
+
+class SavedLoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        secrets = std::make_shared<MemorySecrets>();
+        setSecretBackendForTests(secrets);
+        ForgetLoginKey();
+        BoxScript::enable();
+        BoxScript::clear();
+    }
+    void TearDown() override
+    {
+        setSecretBackendForTests(nullptr);
+        ForgetLoginKey();
+        BoxScript::disable();
+    }
+    // The store's one record, read as a new run would.
+    std::pair<std::string, std::string> stored()
+    {
+        TClientDataSet table("check");
+        table.LoadFromFile(app.dir + "\\Weblogin.xml");
+        table.First();
+        EXPECT_FALSE(table.Eof());
+        return {table.FieldByName("User").GetAsString(), table.FieldByName("Pass").GetAsString()};
+    }
+    // A store written by an earlier run with the box ticked.
+    void saveEarlier(const std::string& user, const std::string& pass)
+    {
+        SavedLogin earlier(app.dir);
+        LoginWindow window(earlier);
+        window.user = user;
+        window.pass = pass;
+        window.SetTicked(true);
+        BoxScript::clear();
+    }
+    void writeStore(const std::string& user, const std::string& pass)
+    {
+        TClientDataSet table("UserDataSet", {{"User", FieldKind::Text, 255}, {"Pass", FieldKind::Text, 8192}});
+        table.SetLogChanges(false);
+        table.Append();
+        table.FieldByName("User").SetAsString(user);
+        table.FieldByName("Pass").SetAsString(pass);
+        table.SaveToFile(app.dir + "\\Weblogin.xml");
+    }
+    LeagueAppDir app;
+    std::shared_ptr<MemorySecrets> secrets;
+};
+
+TEST_F(SavedLoginTest, ShowingRestoresTheSavedLoginAndTicks)
+{
+    saveEarlier("club user", "pa55 w\xF6rd");
+    const auto [user, pass] = stored();
+    EXPECT_EQ(user, "club user");
+    EXPECT_EQ(pass.rfind("gcm1:", 0), 0u) << pass;
+    const std::string file = app.read("Weblogin.xml");
+    EXPECT_EQ(file.find("pa55"), std::string::npos);
+    EXPECT_EQ(file.find(EncodeBase64("pa55 w\xF6rd")), std::string::npos);
+    EXPECT_NE(file.find("attrname=\"User\" fieldtype=\"string\" WIDTH=\"255\""), std::string::npos) << file;
+    EXPECT_NE(file.find("attrname=\"Pass\" fieldtype=\"string\" WIDTH=\"8192\""), std::string::npos) << file;
+
+    ForgetLoginKey();  // a new run
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    EXPECT_EQ(window.user, "club user");
+    EXPECT_EQ(window.pass, "pa55 w\xF6rd");
+    EXPECT_TRUE(window.ticked);
+    EXPECT_EQ(stored().first, "club user");
+    EXPECT_EQ(UnprotectPassword(stored().second), "pa55 w\xF6rd");
+    EXPECT_TRUE(BoxScript::texts().empty());
+    EXPECT_EQ(secrets->values.size(), 1u) << "one key per user";
+    EXPECT_EQ(secrets->stores, 1);
+
+    // Shown again while ticked: the same login, still protected.
+    login.FormShow(window);
+    EXPECT_EQ(window.pass, "pa55 w\xF6rd");
+    EXPECT_EQ(UnprotectPassword(stored().second), "pa55 w\xF6rd");
+}
+
+TEST_F(SavedLoginTest, StoreWithoutUserLeavesPasswordAsStored)
+{
+    writeStore("", "c2VjcmV0");
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.ticked = true;
+    login.FormShow(window);
+    EXPECT_FALSE(window.ticked);
+    EXPECT_EQ(window.user, "");
+    EXPECT_EQ(window.pass, "c2VjcmV0") << "not turned back";
+}
+
+TEST_F(SavedLoginTest, StoreWithoutRecordsChangesNothing)
+{
+    TClientDataSet table("UserDataSet", {{"User", FieldKind::Text, 255}, {"Pass", FieldKind::Text, 8192}});
+    table.SaveToFile(app.dir + "\\Weblogin.xml");
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.user = "typed";
+    window.pass = "pw";
+    login.FormShow(window);
+    EXPECT_EQ(window.user, "typed");
+    EXPECT_EQ(window.pass, "pw");
+    EXPECT_FALSE(window.ticked);
+    EXPECT_TRUE(BoxScript::texts().empty());
+}
+
+TEST_F(SavedLoginTest, UntickingClearsTheStore)
+{
+    saveEarlier("club", "pw");
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    window.SetTicked(false);
+    EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"", ""}));
+    LoginWindow next(login);
+    login.FormShow(next);
+    EXPECT_FALSE(next.ticked);
+    EXPECT_EQ(next.user, "");
+    EXPECT_EQ(next.pass, "");
+}
+
+TEST_F(SavedLoginTest, TypingRewritesTheStoreOnlyWhileTicked)
+{
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.typeUsername("ab");
+    window.typePassword("cd");
+    EXPECT_FALSE(app.exists("Weblogin.xml"));
+    window.SetTicked(true);
+    EXPECT_EQ(stored().first, "ab");
+    EXPECT_EQ(UnprotectPassword(stored().second), "cd");
+    window.typeUsername("e");
+    EXPECT_EQ(stored().first, "abe");
+    window.typePassword("f");
+    EXPECT_EQ(UnprotectPassword(stored().second), "cdf");
+    EXPECT_TRUE(BoxScript::texts().empty());
+}
+
+TEST_F(SavedLoginTest, OldBase64StoreIsReadAndRewrittenProtected)
+{
+    writeStore("club", EncodeBase64("old secret"));
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    EXPECT_TRUE(window.ticked);
+    EXPECT_EQ(window.pass, "old secret");
+    EXPECT_EQ(stored().second.rfind("gcm1:", 0), 0u);
+    EXPECT_EQ(UnprotectPassword(stored().second), "old secret");
+}
+
+TEST_F(SavedLoginTest, MissingOrBrokenStoreReportsAndTickingCreatesIt)
+{
+    for (const char* content : {static_cast<const char*>(nullptr), "not a data packet"}) {
+        SCOPED_TRACE(content ? content : "missing");
+        std::filesystem::remove(app.path("Weblogin.xml"));
+        if (content) app.write("Weblogin.xml", content);
+        BoxScript::clear();
+        SavedLogin login(app.dir);
+        LoginWindow window(login);
+        login.FormShow(window);
+        login.FormShow(window);
+        EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{LoadError, LoadError}));
+        EXPECT_EQ(BoxScript::shown().at(0).kind, BoxKind::SystemMessage);
+        EXPECT_TRUE(login.UserDataSet.Active()) << "left open and empty";
+        EXPECT_EQ(login.UserDataSet.GetRecordCount(), 0);
+        window.typeUsername("u");
+        window.typePassword("p");
+        window.SetTicked(true);
+        EXPECT_EQ(stored().first, "u");
+        EXPECT_EQ(UnprotectPassword(stored().second), "p");
+        EXPECT_EQ(BoxScript::texts().size(), 2u);
+    }
+}
+
+TEST_F(SavedLoginTest, ReadOnlyStoreIsNotChanged)
+{
+    writeStore("", "");
+    const std::string before = app.read("Weblogin.xml");
+    chmod(app.path("Weblogin.xml").c_str(), 0444);
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.user = "u";
+    window.SetTicked(true);
+    EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{SaveError}));
+    EXPECT_EQ(BoxScript::shown().at(0).kind, BoxKind::SystemMessage);
+    EXPECT_EQ(app.read("Weblogin.xml"), before);
+}
+
+TEST_F(SavedLoginTest, AnotherUsersStoreLeavesThePasswordEmpty)
+{
+    saveEarlier("club", "theirs");
+    setSecretBackendForTests(std::make_shared<MemorySecrets>());  // another user's keyring
+    ForgetLoginKey();
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    EXPECT_EQ(window.user, "club");
+    EXPECT_TRUE(window.ticked);
+    EXPECT_EQ(window.pass, "");
+    EXPECT_TRUE(BoxScript::texts().empty());
+}
+
+TEST_F(SavedLoginTest, DamagedStoredFormCannotBeTurnedBack)
+{
+    saveEarlier("club", "pw");
+    const std::string good = stored().second;
+    std::string flipped = good;
+    flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
+    for (const std::string& bad : {flipped, good.substr(0, good.size() - 4), std::string("gcm1:"),
+                                   std::string("gcm1:!!!!"), "gcm1:" + good.substr(9)}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(UnprotectPassword(bad), std::nullopt);
+    }
+    EXPECT_EQ(UnprotectPassword(good), "pw");
+}
+
+TEST_F(SavedLoginTest, WithoutSecretServiceOnlyTheUserNameIsSaved)
+{
+    saveEarlier("club", "pw");
+    secrets->available = false;
+    secrets->lookups = 0;
+    ForgetLoginKey();
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    EXPECT_EQ(window.user, "club");
+    EXPECT_EQ(window.pass, "") << "no key, no password";
+    window.typePassword("new");
+    EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"club", ""}));
+    ASSERT_EQ(BoxScript::shown().size(), 1u) << "said once";
+    EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+    EXPECT_EQ(BoxScript::shown()[0].text,
+              "The password cannot be saved: the desktop's keyring (Secret Service) is not available. "
+              "Only the user name is saved.");
+    EXPECT_EQ(secrets->lookups, 1) << "an unreachable service is asked once per run";
+}
+
+TEST_F(SavedLoginTest, LongValuesAreRefusedNeverCut)
+{
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.user = "u";
+    window.pass = std::string(5000, 'p');
+    window.SetTicked(true);
+    EXPECT_EQ(UnprotectPassword(stored().second), std::string(5000, 'p')) << "a long password comes back whole";
+    const std::string before = app.read("Weblogin.xml");
+    struct Case { std::string user, pass; };
+    for (const Case& test : {Case{std::string(256, 'u'), "p"}, Case{"u", std::string(6200, 'p')}}) {
+        BoxScript::clear();
+        window.user = test.user;
+        window.pass = test.pass;
+        login.CheckBox1Click(window);
+        EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{SaveError}));
+        EXPECT_EQ(app.read("Weblogin.xml"), before);
+    }
+    window.user = "u";
+    window.pass = "p";
+    window.SetUsername(std::string(255, 'u'));
+    EXPECT_EQ(stored().first, std::string(255, 'u'));
+}
+
+}  // namespace
