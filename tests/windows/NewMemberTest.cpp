@@ -1,0 +1,200 @@
+// Adding a new member from the member list window's right half: the checks,
+// the two member files, the registration that follows, Known As.
+#include <QApplication>
+
+#include "tests/windows/MemberListFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class NewMember : public MemberListFixture {
+protected:
+    void type(const char* number, const char* email = "", const char* dob = "")
+    {
+        setTextOf(list()->NSurname, "Newman");
+        setTextOf(list()->NGivenName, "Nell");
+        setTextOf(list()->NKnownAs, "Nell N");
+        setTextOf(list()->NDOB, dob);
+        setTextOf(list()->NMobile, "0400 000 000");
+        setTextOf(list()->NStreetAddress, "1 High St");
+        setTextOf(list()->NSuburb, "Carlton");
+        setTextOf(list()->NPostCode, "3053");
+        setTextOf(list()->NEmail, email);
+        setTextOf(list()->NMemberNumber, number);
+    }
+    void add() { list()->BtnAddAndRegisterClick(list()->BtnAddAndRegister); }
+    int members() const { return Form1->PlayerListDataSet.GetRecordCount(); }
+    int newMembers() const { return Form1->NewPlayersDataSet.GetRecordCount(); }
+};
+
+} // namespace
+
+TEST_F(NewMember, AddedMemberIsSavedListedAndRegistered)
+{
+    StartForm->DefaultState->setText("NSW");
+    type("008", "nell@example.org", "15/01/1980");
+    setTextOf(list()->NState, "VIC");
+    add();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+    EXPECT_EQ(list()->PlayerListBox->Text(list()->PlayerListBox->Count() - 1), "Newman, Nell - Member Number: 8");
+    EXPECT_EQ(numbersIn(path("Import/PlayerList.xml")).back(), 8);
+    EXPECT_EQ(numbersIn(registrationFile()), std::vector<int>{8});
+    EXPECT_EQ(runners(), "1");
+    EXPECT_EQ(registeredRows(), (std::vector<std::vector<std::string>>{{"Nell", "Newman", "8"}}));
+
+    const std::string saved = readFile(path("Export/NewPlayers.xml"));
+    // The new-members file made this run keeps no change log; the member
+    // list, loaded with its log on, writes the member as an inserted row.
+    EXPECT_NE(readFile(path("Import/PlayerList.xml"))
+                  .find("<ROW RowState=\"4\" PlayerID=\"8\" Surname=\"Newman\" GivenName=\"Nell\"/>"),
+              std::string::npos);
+    EXPECT_NE(saved.find("<ROW PlayerID=\"8\" Surname=\"Newman\" GivenName=\"Nell\" KnownAs=\"Nell N\" "
+                         "DOB=\"19800115\" Mobile=\"0400 000 000\" StreetAddress=\"1 High St\" Suburb=\"Carlton\" "
+                         "PostCode=\"3053\" State=\"VIC\" Email=\"nell@example.org\"/>"),
+              std::string::npos)
+        << saved;
+    // The boxes are empty again, but for the default state.
+    for (QLineEdit* edit : {list()->NSurname, list()->NGivenName, list()->NKnownAs, list()->NDOB, list()->NEmail,
+                            list()->NMemberNumber})
+        EXPECT_EQ(fromQ(edit->text()), "") << fromQ(edit->objectName());
+    EXPECT_EQ(fromQ(list()->NState->text()), "NSW");
+
+    // The number is taken now, however it is typed.
+    BoxScript::clear();
+    type("8");
+    add();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Member ID already in database! Could not add member..."});
+    EXPECT_EQ(runners(), "1");
+    EXPECT_EQ(fromQ(list()->NSurname->text()), "Newman");
+}
+
+TEST_F(NewMember, TypedNumbersAreStoredAsTheirValue)
+{
+    struct Case { const char* typed; int stored; };
+    for (const Case& c : {Case{"+8", 8}, Case{"$20", 32}, Case{" 40", 40}}) {
+        SCOPED_TRACE(c.typed);
+        type(c.typed);
+        add();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        EXPECT_EQ(numbersIn(path("Export/NewPlayers.xml")).back(), c.stored);
+        EXPECT_EQ(numbersIn(registrationFile()).back(), c.stored);
+    }
+}
+
+TEST_F(NewMember, ChecksRefuseBadNumbersAndAddresses)
+{
+    const std::string badNumber = "Could not add member! The member number must be a valid integer.";
+    const std::string badEmail = "Could not add member! Email address is invalid.";
+    struct Case {
+        const char* number;
+        const char* email;
+        std::vector<std::string> told;
+    };
+    const std::vector<Case> cases = {
+        {"", "a@b.c", {badNumber}},
+        {"12a", "", {badNumber}},
+        {"99999999999", "", {badNumber}},
+        {"50", "a@bc", {badEmail}},
+        {"50", "ab.c", {badEmail}},
+        {"x", "nope", {badNumber, badEmail}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " " + c.email);
+        BoxScript::clear();
+        type(c.number, c.email);
+        add();
+        EXPECT_EQ(BoxScript::texts(), c.told);
+        EXPECT_EQ(members(), 9);
+        EXPECT_EQ(newMembers(), 0);
+        EXPECT_EQ(fromQ(list()->NEmail->text()), c.email);
+        EXPECT_EQ(list()->AddAndRegisterBtn->lastPicture(), Form1->AppDir + "//images//AddAndRegisterBtn.jpg");
+    }
+    // The first add of the run made the day's file all the same.
+    EXPECT_TRUE(fs::exists(registrationFile()));
+    EXPECT_EQ(runners(), "0");
+
+    for (const char* email : {"", "a@b.", ".@"}) {
+        SCOPED_TRACE(email);
+        BoxScript::clear();
+        type(std::to_string(60 + newMembers()).c_str(), email);
+        add();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+    }
+    EXPECT_EQ(newMembers(), 3);
+}
+
+TEST_F(NewMember, BadDateOfBirthAddsNothing)
+{
+    const std::string listBefore = readFile(path("Import/PlayerList.xml"));
+    const std::string newBefore = readFile(path("Export/NewPlayers.xml"));
+    type("50", "", "31/02/1980");
+    add();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
+                                      "Error - Could not save file! Data entered may not be valid or date of birth not "
+                                      "in the date format your computer is set up for."});
+    EXPECT_EQ(members(), 9);
+    EXPECT_EQ(newMembers(), 0);
+    EXPECT_EQ(readFile(path("Import/PlayerList.xml")), listBefore);
+    EXPECT_EQ(readFile(path("Export/NewPlayers.xml")), newBefore);
+    EXPECT_EQ(runners(), "0");
+    EXPECT_EQ(fromQ(list()->NDOB->text()), "31/02/1980");
+    EXPECT_FALSE(Form1->PlayerListDataSet.Filtered());
+
+    // Mended, the same boxes add the member.
+    BoxScript::clear();
+    setTextOf(list()->NDOB, "28/02/1980");
+    add();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+    EXPECT_EQ(members(), 10);
+    EXPECT_EQ(newMembers(), 1);
+}
+
+TEST_F(NewMember, UnwritableMemberListTakesTheMemberBack)
+{
+    fs::permissions(path("Import/PlayerList.xml"), fs::perms::owner_read);
+    type("50");
+    add();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
+                                      "Error - Could not save file! Data entered may not be valid or date of birth not "
+                                      "in the date format your computer is set up for."});
+    EXPECT_EQ(members(), 9);
+    EXPECT_EQ(newMembers(), 0);
+    EXPECT_EQ(runners(), "0");
+    EXPECT_EQ(list()->PlayerListBox->Count(), 9);
+}
+
+TEST_F(NewMember, FailedRegistrationAfterBothSavesKeepsTheMember)
+{
+    list()->NewRegistrationFile();
+    TClientDataSet broken("RegisteredPlayersDataSet", {{"Other", FieldKind::Integer, 0}});
+    Form1->RegisteredPlayersDataSet.loadFromBytes(broken.saveToBytes());
+    BoxScript::clear();
+    type("50");
+    add();
+    ASSERT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_EQ(BoxScript::texts()[0].rfind("The member was added, but could not be registered! ", 0), 0u)
+        << BoxScript::texts()[0];
+    EXPECT_EQ(members(), 10);
+    EXPECT_EQ(newMembers(), 1);
+    EXPECT_EQ(numbersIn(path("Import/PlayerList.xml")).back(), 50);
+    EXPECT_EQ(numbersIn(path("Export/NewPlayers.xml")), std::vector<int>{50});
+    EXPECT_EQ(list()->PlayerListBox->Data(list()->PlayerListBox->Count() - 1), 50);
+}
+
+TEST_F(NewMember, LeavingANameBoxProposesKnownAs)
+{
+    list()->show();
+    QApplication::setActiveWindow(list());
+    setTextOf(list()->NSurname, "Smith");
+    setTextOf(list()->NGivenName, "Anne");
+    list()->NSurname->setFocus();
+    list()->NGivenName->setFocus();
+    EXPECT_EQ(fromQ(list()->NKnownAs->text()), "Anne Smith");
+    setTextOf(list()->NKnownAs, "Annie");
+    list()->NKnownAs->setFocus(); // leaving the given name replaces it
+    EXPECT_EQ(fromQ(list()->NKnownAs->text()), "Anne Smith");
+    setTextOf(list()->NKnownAs, "Annie");
+    list()->NEmail->setFocus(); // leaving another box does not
+    EXPECT_EQ(fromQ(list()->NKnownAs->text()), "Annie");
+}
