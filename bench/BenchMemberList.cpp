@@ -1,0 +1,219 @@
+// The member list window at league size: 50,000 members in
+// "\Import\PlayerList.xml". Each benchmark prints its time beside its bound:
+// - one keystroke in a filter box, from the text change to the refilled list
+//   ready to paint: at most 15 ms (narrowing, and back to every member);
+// - RefreshRegisteredList with 500 registrations: at most 5 ms;
+// - opening the window on the file (made, loaded, shown and painted): at
+//   most 150 ms.
+#include <QApplication>
+#include <QLineEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "clock/MainWindow.h"
+#include "clock/Startup.h"
+#include "data/ClientDataSet.h"
+#include "members/MemberListWindow.h"
+#include "platform/Boxes.h"
+#include "platform/FileDialogs.h"
+#include "platform/QtText.h"
+
+namespace {
+
+constexpr int MemberCount = 50000;
+constexpr int Registrations = 500;
+using Clock = std::chrono::steady_clock;
+
+std::string madeUpName(uint32_t& seed, int syllables)
+{
+    static const char* const Parts[] = {"an", "be", "smi", "th", "ol", "ra", "ne", "ki", "mo", "sa", "lee",
+                                        "don", "ver", "qu", "is", "el", "o'", "gar", "ton", "wi"};
+    std::string name;
+    for (int i = 0; i < syllables; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        name += Parts[(seed >> 16) % 20];
+    }
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+std::string memberPacket()
+{
+    TClientDataSet table("PlayerListDataSet", {{"PlayerID", FieldKind::Integer, 0},
+                                               {"Surname", FieldKind::Text, 50},
+                                               {"GivenName", FieldKind::Text, 50}});
+    table.SetLogChanges(false);
+    uint32_t seed = 12345;
+    for (int i = 0; i < MemberCount; ++i) {
+        table.Append();
+        table.FieldByName("PlayerID").SetAsString(std::to_string(100000 + i));
+        table.FieldByName("Surname").SetAsString(madeUpName(seed, 4 + static_cast<int>(seed % 3)));
+        table.FieldByName("GivenName").SetAsString(madeUpName(seed, 3 + static_cast<int>(seed % 2)));
+    }
+    return table.saveToBytes();
+}
+
+// The real windows in a copy of the staged program folder with the big list.
+class Program {
+public:
+    Program()
+    {
+        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        dir_ = pattern;
+        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
+        oldDir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        TClientDataSet file("PlayerListDataSet");
+        file.loadFromBytes(memberPacket());
+        file.SetLogChanges(false);
+        file.SaveToFile((dir_ / "Import/PlayerList.xml").string());
+        BoxScript::enable();
+        FileDialogScript::enable();
+        CreateForms();
+        if (AddPlayerFromList->PlayerListBox->Count() != MemberCount)
+            throw std::runtime_error("the member list did not load");
+    }
+    ~Program()
+    {
+        DestroyForms();
+        std::filesystem::current_path(oldDir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+
+private:
+    std::filesystem::path dir_, oldDir_;
+};
+
+std::unique_ptr<Program> theProgram;
+
+void program()
+{
+    if (!theProgram)
+        theProgram = std::make_unique<Program>();
+}
+
+void bound(benchmark::State& state, double seconds, double boundMs)
+{
+    const double ms = seconds * 1000.0 / double(state.iterations());
+    state.counters["ms"] = ms;
+    state.counters["bound_ms"] = boundMs;
+    state.SetLabel(ms <= boundMs ? "within bound" : "OVER BOUND");
+}
+
+// One keystroke: the handler runs on the text change; the list then lays out
+// what it will paint.
+void keystroke(QLineEdit* box, const char* text)
+{
+    box->setText(text);
+    AddPlayerFromList->PlayerListBox->doItemsLayout();
+}
+
+void BM_FilterKeystrokeNarrowing(benchmark::State& state)
+{
+    program();
+    QLineEdit* box = AddPlayerFromList->SurnameFilter;
+    const char* const typed[] = {"s", "sm", "smi", "sm"};
+    double seconds = 0;
+    size_t i = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        keystroke(box, typed[i++ % 4]);
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["listed"] = AddPlayerFromList->PlayerListBox->Count();
+    bound(state, seconds, 15.0);
+    box->setText("");
+}
+BENCHMARK(BM_FilterKeystrokeNarrowing)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FilterKeystrokeToEveryMember(benchmark::State& state)
+{
+    program();
+    QLineEdit* box = AddPlayerFromList->GivenNameFilter;
+    box->setText("q");
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        keystroke(box, ""); // the last letter rubbed out: every member again
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        box->setText("q");
+        state.ResumeTiming();
+    }
+    box->setText("");
+    state.counters["listed"] = AddPlayerFromList->PlayerListBox->Count();
+    bound(state, seconds, 15.0);
+}
+BENCHMARK(BM_FilterKeystrokeToEveryMember)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RefreshRegisteredList500(benchmark::State& state)
+{
+    program();
+    TClientDataSet& registrations = Form1->RegisteredPlayersDataSet;
+    registrations.loadFromBytes(
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"PlayerID\" fieldtype=\"i4\"/><FIELD attrname=\"FinishPos\" fieldtype=\"i4\"/></FIELDS>"
+        "<PARAMS/></METADATA><ROWDATA></ROWDATA></DATAPACKET>");
+    registrations.SetLogChanges(false);
+    for (int i = 0; i < Registrations; ++i) {
+        registrations.Append();
+        registrations.FieldByName("PlayerID").SetAsString(std::to_string(100000 + (i * 97) % MemberCount));
+    }
+    registrations.First();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        AddPlayerFromList->RefreshRegisteredList();
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    state.counters["rows"] = AddPlayerFromList->RegisteredPlayersListBox->Count();
+    bound(state, seconds, 5.0);
+}
+BENCHMARK(BM_RefreshRegisteredList500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_OpenMemberListWindow(benchmark::State& state)
+{
+    program();
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto* window = new TAddPlayerFromList(Form1);
+        window->show();
+        window->grab(); // painted once
+        seconds += std::chrono::duration<double>(Clock::now() - start).count();
+        state.PauseTiming();
+        if (window->PlayerListBox->Count() != MemberCount)
+            state.SkipWithError("the member list did not load");
+        window->close();
+        delete window;
+        state.ResumeTiming();
+    }
+    bound(state, seconds, 150.0);
+}
+BENCHMARK(BM_OpenMemberListWindow)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    theProgram.reset();
+    benchmark::Shutdown();
+    return 0;
+}
