@@ -111,7 +111,10 @@ bool parseShortDate(std::string_view typed, std::string& packetText) {
         digitCounts[count] = digits;
         ++count;
         if (i == typed.size()) break;
-        if (typed[i] != separator) return false;
+        // The separator, or a character the format itself puts between the
+        // numbers (so that a shown date reads back).
+        if (typed[i] != separator && (isDatePart(typed[i]) || format.find(typed[i]) == std::string::npos))
+            return false;
         ++i;
     }
     if (count < 2) return false;

@@ -266,6 +266,7 @@ TEST(DataSet, ShortDatesReadInTheFormatsOrder) {
         {"M/d/yyyy", "2/1/2003", "20030201"},
         {"yyyy-MM-dd", "2003-02-01", "20030201"},
         {"dd.MM.yy", "01.02.03", "20030201"},
+        {"d MMM yyyy", "1/2/2003", "20030201"}, // the C locale's: shown with blanks, read back
     };
     const std::string saved = shortDateFormat();
     for (const Case& c : cases) {
