@@ -157,7 +157,7 @@ void TAddPlayerFromList::bindEvents()
     const std::string* dir = &Form1->AppDir;
     const PictureEvents noUp = PictureEvents::Enter | PictureEvents::Leave | PictureEvents::Down;
     bindPictureRule(RegisterPlayerBtn, "RegisterPlayerBtn", dir, noUp);
-    bindPictureRule(EditPlrBtn, "EditPlayerBtn", dir);
+    bindPictureRule(EditPlrBtn, "EditPlayerBtn", dir, noUp);
     bindPictureRule(UnregisterPlayerBtn, "UnregisterPlayerBtn", dir, noUp);
     bindPictureRule(AddAndRegisterBtn, "AddAndRegisterBtn", dir, noUp);
     bindPictureRule(HideWindowBtn, "HideWindowBtn1", dir);
@@ -285,6 +285,12 @@ void TAddPlayerFromList::SurnameFilterChange(TObject*)
 
 void TAddPlayerFromList::RefreshRegisteredList()
 {
+    // Registrations whose file did not load: none to list, and nothing to tell
+    // again on every showing.
+    if (!RegisteredPlayers->Active()) {
+        RegisteredPlayersListBox->Clear();
+        return;
+    }
     RegisteredPlayers->SetFiltered(false);
     RegisteredPlayers->First();
     RegisteredPlayersListBox->Clear();

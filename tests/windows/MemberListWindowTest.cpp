@@ -203,6 +203,14 @@ TEST_F(MemberList, PictureButtonsAndTwinsRunTheirCommands)
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"No player selected!"});
     leave(registerButton);
 
+    PictureButton* edit = list()->EditPlrBtn;
+    edit->clearPictureLog();
+    enter(edit);
+    QTest::mouseClick(edit, Qt::LeftButton);
+    EXPECT_EQ(edit->pictureLog(), (std::vector<std::string>{images + "EditPlayerBtnOver.jpg", images + "EditPlayerBtnDown.jpg",
+                                                             images + "EditPlayerBtn.jpg"}));
+    leave(edit);
+
     BoxScript::clear();
     list()->BtnEditPlr->click();
     list()->BtnUnregisterPlayer->click();

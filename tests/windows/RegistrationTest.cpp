@@ -165,6 +165,11 @@ TEST_F(Registration, EventFilesThatCannotBeMadeStopTheRegistration)
     EXPECT_EQ(list()->RegistrationFile, Form1->AppDir);
     EXPECT_EQ(runners(), "0");
     EXPECT_FALSE(fs::exists(registrationFile()));
+    // The registrations' table did not load: the list shows none, quietly.
+    BoxScript::clear();
+    list()->show();
+    EXPECT_EQ(list()->RegisteredPlayersListBox->Count(), 0);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
 
     // The next registration tries again.
     fs::rename(path("RegisteredPlayers.keep"), path("Templates/RegisteredPlayers.xml"));
