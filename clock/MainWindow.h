@@ -35,8 +35,14 @@ public:
     TClientDataSet PlayerListDataSet{"PlayerListDataSet"};
     TClientDataSet NewPlayersDataSet{"NewPlayersDataSet"};
     TClientDataSet UpdatedPlayersDataSet{"UpdatedPlayersDataSet"};
-    TClientDataSet RegisteredPlayersDataSet{"RegisteredPlayersDataSet"};
-    TClientDataSet RegisteredPrizesDataSet{"RegisteredPrizesDataSet"};
+    // The registration and prize records as the window holds them before
+    // the first registration file is made or loaded.
+    TClientDataSet RegisteredPlayersDataSet{
+        "RegisteredPlayersDataSet", {{"PlayerID", FieldKind::Integer}, {"FinishPos", FieldKind::Integer}}};
+    TClientDataSet RegisteredPrizesDataSet{"RegisteredPrizesDataSet",
+                                           {{"FinishPos", FieldKind::Integer},
+                                            {"PrizeValue", FieldKind::Integer},
+                                            {"Description", FieldKind::Text, 50}}};
     TClientDataSet ConfigDataSet{"ConfigDataSet"};
 
     QTimer* BlindsTimer;

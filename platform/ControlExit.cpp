@@ -1,0 +1,60 @@
+#include "platform/ControlExit.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/HandlerGuard.h"
+
+namespace {
+
+// Forwards the application's focus changes, and the ones moveFocusTo makes
+// in an inactive window, to the bound controls.
+class FocusMoves : public QObject {
+    Q_OBJECT
+public:
+    explicit FocusMoves(QObject* parent) : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusMoves::moved);
+    }
+signals:
+    void moved(QWidget* old, QWidget* now);
+};
+
+FocusMoves* focusMoves()
+{
+    static QPointer<FocusMoves> hub;
+    if (!hub)
+        hub = new FocusMoves(qApp);
+    return hub;
+}
+
+bool within(const QWidget* widget, const QWidget* control)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == control)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void bindControlExit(QWidget* control, std::function<void()> handler)
+{
+    QObject::connect(focusMoves(), &FocusMoves::moved, control,
+                     [control, handler = std::move(handler)](QWidget* old, QWidget* now) {
+                         if (within(old, control) && now && now->window() == control->window() &&
+                             !within(now, control))
+                             runGuarded(handler);
+                     });
+}
+
+void moveFocusTo(QWidget* target)
+{
+    QWidget* old = target->window()->focusWidget();
+    target->setFocus(Qt::OtherFocusReason);
+    if (old && old != target && QApplication::focusWidget() != target)
+        emit focusMoves()->moved(old, target);
+}
+
+#include "ControlExit.moc"

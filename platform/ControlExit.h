@@ -1,0 +1,16 @@
+#pragma once
+// The class library's control exit: it fires when the input focus moves from
+// a control (or a widget inside it, such as a grid's in-place editor) to
+// another control of the same window. The window losing activation, or the
+// focus moving to another window, is no exit.
+#include <functional>
+
+class QWidget;
+
+// Calls handler (guarded) at every exit of control, while control lives.
+void bindControlExit(QWidget* control, std::function<void()> handler);
+
+// Gives target the input focus of its window. The control that held it gets
+// its exit, also while the window is not the active one, when Qt moves the
+// focus without reporting a change.
+void moveFocusTo(QWidget* target);
