@@ -160,7 +160,8 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
             int32_t value = 0;
             if (!decimalWholeNumber(PrizeGrid->Cells(1, row), value)) {
                 // The rows before stay changed in memory; the next save writes them.
-                RegisteredPrizes.SetFiltered(false);
+                if (RegisteredPrizes.Active())
+                    RegisteredPrizes.SetFiltered(false);
                 ShowMessage(notWholeNumbers);
                 return PrizeSave::NotWholeNumbers;
             }
@@ -186,7 +187,8 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
                 if (!RegisteredPrizes.Eof())
                     RegisteredPrizes.Delete();
             }
-            RegisteredPrizes.SetFiltered(false);
+            if (RegisteredPrizes.Active())
+                RegisteredPrizes.SetFiltered(false);
         }
     } catch (...) {
         ShowMessage(notWholeNumbers);
