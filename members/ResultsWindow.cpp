@@ -175,7 +175,7 @@ void TResultsForm::FormShow()
     // stay in the table for the operator to mend.
     bool refresh = true;
     if (prizesUnsaved() && AddPlayerFromList && AddPlayerFromList->RegistrationFile == RegistrationFile &&
-        isRegistrationFile(RegistrationFile))
+        hasRegistrationName(RegistrationFile))
         refresh = writePrizes() != PrizeSave::NotWholeNumbers;
     if (refresh)
         refreshPrizes();

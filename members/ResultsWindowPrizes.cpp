@@ -145,7 +145,7 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
 {
     if (AddPlayerFromList)
         RegistrationFile = AddPlayerFromList->RegistrationFile;
-    if (!isRegistrationFile(RegistrationFile)) {
+    if (!hasRegistrationName(RegistrationFile)) {
         ShowMessage("You cannot enter prize information without having first registered at least 1 player! This "
                     "information will not be saved.");
         // The operator has been told; a rebuild puts the stored prizes back.

@@ -85,9 +85,11 @@ TEST(PrizesFile, IsNamedAfterTheRegistrationFile)
     // A file chosen in a dialog: the text after the first "RegisteredPlayers".
     EXPECT_EQ(prizesFileFor("/app", "/home/op/RegisteredPlayers(2010-05-18)-1.xml"),
               "/app\\Export\\EventPrizes\\RegisteredPrizes(2010-05-18)-1.xml");
+    // A folder of the path cannot steer the name.
+    EXPECT_EQ(prizesFileFor("/RegisteredPlayers", "/RegisteredPlayers\\Export\\x.xml"), "");
     EXPECT_EQ(prizesFileFor("/app", "/app"), "");
-    EXPECT_FALSE(isRegistrationFile("/app"));
-    EXPECT_TRUE(isRegistrationFile("/app\\Export\\RegisteredPlayers(2010-10-31).xml"));
+    EXPECT_FALSE(hasRegistrationName("/app"));
+    EXPECT_TRUE(hasRegistrationName("/app\\Export\\RegisteredPlayers(2010-10-31).xml"));
 }
 
 TEST_F(PrizeTable, RebuildWithoutPrizesShowsZerosAndTheSymbol)
@@ -276,12 +278,12 @@ TEST_F(PrizeTable, MovingTheFocusToAnotherControlOrClosingWritesThePrizes)
     type(2, 1, "100");
     Form1->show();
     Form1->activateWindow();
-    QTest::qWaitForWindowActive(Form1);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
     EXPECT_EQ(prizesInFile(), "1 250 ");
 
     // Closing the window while a cell is being edited writes the prizes first.
     ResultsForm->activateWindow();
-    QTest::qWaitForWindowActive(ResultsForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
     grid()->setFocus();
     type(2, 1, "120");
     ResultsForm->close();
