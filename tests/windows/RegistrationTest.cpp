@@ -112,7 +112,9 @@ TEST_F(Registration, UnsavableRegistrationIsToldAndCountedAllTheSame)
     registerMember(1);
     fs::permissions(registrationFile(), fs::perms::owner_read | fs::perms::group_read);
     registerMember(2);
-    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Could not save file!"});
+    // The registration's save and the results window's shift of the finish
+    // places after it each tell their failure.
+    EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{"Could not save file!", "Could not save file!"}));
     EXPECT_EQ(numbersIn(registrationFile()), std::vector<int>{1});
     EXPECT_EQ(runners(), "2");
 }
