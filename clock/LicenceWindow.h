@@ -1,5 +1,6 @@
 #pragma once
-// The licence text window, from the main menu's "&Help" / "&License".
+// The licence text window, from the main menu's "&Help" / "&License": "\License.htm"
+// as it was when the program started.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"
@@ -11,6 +12,8 @@ class TLicenseForm : public QDialog, public Ui::TLicenseForm {
 public:
     explicit TLicenseForm(QWidget* owner);
     ~TLicenseForm() override;
+
+    void Button1Click(TObject* Sender);
 };
 
 extern TLicenseForm* LicenseForm;

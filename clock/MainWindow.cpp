@@ -110,6 +110,7 @@ void TForm1::bindEvents()
     connect(UploadSynchronize1, &QAction::triggered, this, guard(this, &TForm1::UploadSynchronize1Click));
     connect(License1, &QAction::triggered, this, guard(this, &TForm1::License1Click));
     connect(PauseTimer, &QAction::triggered, this, guard(this, &TForm1::PauseTimerClick));
+    connect(OnlineHelp1, &QAction::triggered, this, guard(this, &TForm1::Help1Click));
 
     connect(BlindsTimer, &QTimer::timeout, this, guard(this, &TForm1::BlindsTimerTimer));
     connect(BreakTimer, &QTimer::timeout, this, guard(this, &TForm1::BreakTimerTimer));
@@ -130,6 +131,8 @@ void TForm1::bindEvents()
     connect(RebuyAddonButton, &PictureButton::clicked, this, guard(this, &TForm1::RebuyAddonButtonClick));
     connect(ResultsButton, &PictureButton::clicked, this, guard(this, &TForm1::ResultsButtonClick));
     connect(ResultsButton, &PictureButton::mouseUp, this, guard(this, &TForm1::ResultsButtonMouseUp));
+    connect(TopAd, &PictureButton::doubleClicked, this, guard(this, &TForm1::TopAdClick));
+    connect(SideAd, &PictureButton::doubleClicked, this, guard(this, &TForm1::SideAdClick));
 }
 
 void TForm1::FormCreate(TObject*)

@@ -93,9 +93,17 @@ public:
     void AddRunner();
     void RemoveRunner();
     void RemovePlayerButtonClick(TObject* Sender);
+    // News page, web pages and advertisement pictures (MainWindowWeb.cpp)
+    void FormShow(TObject* Sender);
+    std::string GetAssociatedProgram(const std::string& extension);
+    void OpenURL(const std::string& address);
+    void Help1Click(TObject* Sender);
+    void TopAdClick(TObject* Sender);
+    void SideAdClick(TObject* Sender);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void bindEvents();
@@ -133,6 +141,7 @@ private:
     std::set<std::string> tickFaultsShown_;
     bool levelTimeSet_ = false;
     TDateTime lastLevelLength_ = 15.0 / (24 * 60);
+    bool newsStepDone_ = false;
 };
 
 extern TForm1* Form1;

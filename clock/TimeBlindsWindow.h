@@ -1,5 +1,6 @@
 #pragma once
-// The time and blinds correction window, modal from the main menu's "&Modify Time/Blinds".
+// The time and blinds correction window, modal from the main menu's "&Modify Time/Blinds":
+// the blind level being played and the minutes left in it.
 #include <QDialog>
 
 #include "platform/HandlerGuard.h"
@@ -11,6 +12,16 @@ class TTimeBlindsForm : public QDialog, public Ui::TTimeBlindsForm {
 public:
     explicit TTimeBlindsForm(QWidget* owner);
     ~TTimeBlindsForm() override;
+
+    void FormShow(TObject* Sender);
+    void SetBtnClick(TObject* Sender);
+    void CloseBtnClick(TObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void bindEvents();
 };
 
 extern TTimeBlindsForm* TimeBlindsForm;
