@@ -78,5 +78,11 @@ bool isWebAddress(const QUrl& address)
 
 bool isWebAddress(const std::string& address)
 {
-    return isWebAddress(QUrl(QString::fromStdString(address), QUrl::StrictMode));
+    // The text itself must begin with the scheme, so that nothing before it
+    // can read as a program option; spaces and quotes after it stay as given.
+    const QString text = QString::fromStdString(address);
+    if (!text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+        && !text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive))
+        return false;
+    return isWebAddress(QUrl(text, QUrl::TolerantMode));
 }
