@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QMimeDatabase>
 #include <QProcess>
-#include <QStandardPaths>
 
 namespace {
 
@@ -13,9 +12,13 @@ constexpr int QueryTimeoutMs = 3000;
 
 QString mimeTypeFor(const std::string& extension)
 {
+    // Web pages do not depend on the desktop's MIME database being found.
+    const QString lower = QString::fromStdString(extension).toLower();
+    if (lower == "html" || lower == "htm")
+        return QStringLiteral("text/html");
     const QMimeType type = QMimeDatabase().mimeTypeForFile(
         QStringLiteral("page.") + QString::fromStdString(extension), QMimeDatabase::MatchExtension);
-    return type.isValid() ? type.name() : QString();
+    return type.isValid() && !type.isDefault() ? type.name() : QString();
 }
 
 std::string unescapeValue(const std::string& value)
@@ -77,8 +80,9 @@ std::string associatedProgram(const std::string& extension)
     QProcess query;
     query.setProcessChannelMode(QProcess::SeparateChannels);
     query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), type});
-    if (!query.waitForStarted(QueryTimeoutMs))
-        return "0";
+    if (!query.waitForStarted(QueryTimeoutMs)) {
+            return "0";
+    }
     query.closeWriteChannel();
     if (!query.waitForFinished(QueryTimeoutMs)) {
         query.kill();
