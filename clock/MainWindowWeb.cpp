@@ -12,7 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/Jpeg.h"
 #include "platform/OpenAddress.h"
-#include "platform/PageFetch.h"
+#include "platform/HttpClient.h"
 #include "platform/Paths.h"
 #include "platform/PictureButton.h"
 #include "platform/Settings.h"
@@ -22,16 +22,19 @@ namespace {
 
 // The news page is small and its site may be down: start-up waits at most
 // 5 s for a connection and 10 s in all, and a page over 1 MiB is dropped.
-bool fetchNewsPage(const std::string& url, std::string& body)
+// Plain http, as the news site serves it. Any failure is an EHttpError.
+std::string fetchNewsPage(const std::string& url)
 {
-    PageRequest request;
-    request.url = url;
-    request.userAgent = "Mozilla/3.0 (compatible; Tavendor Ravelon)";
-    request.accept = "text/html, */*";
-    request.connectTimeoutMs = 5000;
-    request.totalTimeoutMs = 10000;
-    request.maxBodyBytes = 1024 * 1024;
-    return fetchPage(request, body);
+    HttpOptions options;
+    options.connectTimeout = std::chrono::milliseconds(5000);
+    options.totalTimeout = std::chrono::milliseconds(10000);
+    options.stallTimeout = std::chrono::seconds(10);
+    options.maxBodyBytes = 1024 * 1024;
+    options.httpsOnly = false;
+    options.userAgent = "Mozilla/3.0 (compatible; Tavendor Ravelon)";
+    options.accept = "text/html, */*";
+    HttpClient IdHTTP5(options);
+    return IdHTTP5.Get(url);
 }
 
 // A text as lines, as a list of lines holds it: split at CR LF, LF or CR,
@@ -103,9 +106,7 @@ void TForm1::FormShow(TObject*)
         const std::string host = Setting("News/Host");
         if (host.empty())
             return;
-        std::string body;
-        if (!fetchNewsPage("http://" + host + "/Ravelon/LatestNews.php", body))
-            return;
+        const std::string body = fetchNewsPage("http://" + host + "/Ravelon/LatestNews.php");
         const std::string fetchedPath = nativePath(AppDir + "\\temp\\LatestNews1.html");
         writeFileAtomically(fetchedPath, asLines(body));
         const std::string fetched = asLines(readFileWhole(fetchedPath));

@@ -26,7 +26,16 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             seen_.push_back({request.method, request.path, request.get_header_value("User-Agent"),
                              request.get_header_value("Accept")});
+            if (movedTo_) {
+                response.status = 302;
+                response.set_header("Location", "/Ravelon/Moved.php");
+                return;
+            }
             response.status = status_;
+            response.set_content(body_, "text/html");
+        });
+        server_.Get("/Ravelon/Moved.php", [this](const httplib::Request&, httplib::Response& response) {
+            std::lock_guard<std::mutex> lock(mutex_);
             response.set_content(body_, "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
@@ -46,6 +55,14 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         body_ = body;
         status_ = status;
+        movedTo_ = false;
+    }
+    // The news address answers with a redirect to another page with the body.
+    void serveMoved(const std::string& body)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        body_ = body;
+        movedTo_ = true;
     }
     std::vector<SeenRequest> seen()
     {
@@ -60,6 +77,7 @@ private:
     std::vector<SeenRequest> seen_;
     std::string body_;
     int status_ = 200;
+    bool movedTo_ = false;
     int port_ = 0;
 };
 

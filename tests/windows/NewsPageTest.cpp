@@ -119,7 +119,6 @@ TEST_F(NewsPage, FailuresAreSilentAndChangeNoStoredPage)
     const Case cases[] = {
         {"not found", 404, "<p>missing</p>"},
         {"server error", 500, "<p>error</p>"},
-        {"a redirect", 302, ""},
         {"a body over 1 MiB", 200, std::string(1024 * 1024 + 1, 'x')},
     };
     for (const Case& c : cases) {
@@ -133,6 +132,15 @@ TEST_F(NewsPage, FailuresAreSilentAndChangeNoStoredPage)
         EXPECT_TRUE(BoxScript::shown().empty()) << c.what;
         tearDownForms();
     }
+}
+
+TEST_F(NewsPage, ARedirectIsFollowedToThePage)
+{
+    writeFile(path("temp/LatestNews.html"), "");
+    site.serveMoved("<p>Moved news</p>");
+    startWith(site.host());
+    EXPECT_EQ(stored(), "<p>Moved news</p>\r\n");
+    EXPECT_TRUE(newsShown());
 }
 
 TEST_F(NewsPage, ABodyOfExactly1MiBIsKept)
