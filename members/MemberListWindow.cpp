@@ -326,6 +326,7 @@ void TAddPlayerFromList::RefreshRegisteredList()
 void TAddPlayerFromList::NewRegistrationFile()
 {
     RegistrationFile = appDir();
+    bool made = false;
     try {
         const std::string registrationTemplate = appDir() + "\\Templates\\RegisteredPlayers.xml";
         RegisteredPlayers->EmptyDataSet();
@@ -372,13 +373,15 @@ void TAddPlayerFromList::NewRegistrationFile()
         RegisteredPrizes->SaveToFile(appDir() + "\\Export\\EventPrizes\\RegisteredPrizes" +
                                      registrationSuffix(RegistrationFile));
         RegisteredPrizes->SetLogChanges(false);
+        made = true;
 
         ResultsForm->FormShow();
     } catch (const std::exception&) {
         ShowSystemMessage("Error while copying Registered Players template file!");
-        // No event files: the next registration tries again, and nothing is
-        // counted that was not saved.
-        RegistrationFile = appDir();
+        // Without both event files the next registration tries again, and
+        // nothing is counted that was not saved.
+        if (!made)
+            RegistrationFile = appDir();
     }
 }
 
