@@ -1,6 +1,5 @@
 #include "members/MemberListWindow.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -11,8 +10,10 @@
 #include "clock/MainWindow.h"
 #include "clock/SetupWindow.h"
 #include "members/EditMemberWindow.h"
+#include "members/EventFiles.h"
 #include "members/ResultsWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -39,25 +40,6 @@ std::string ownName(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& start)
-{
-    if (text.size() < start.size())
-        return false;
-    for (size_t i = 0; i < start.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(start[i])))
-            return false;
-    return true;
-}
-
-// "(2010-10-31)-1.xml" of ".../RegisteredPlayers(2010-10-31)-1.xml", taken
-// from the file's own name so that no folder in the path can steer it.
-std::string registrationSuffix(const std::string& path)
-{
-    const std::string name = ownName(path);
-    const size_t at = name.find(RegistrationStem);
-    return at == std::string::npos ? std::string() : name.substr(at + std::string(RegistrationStem).size());
-}
-
 bool hasWholeNumberColumn(TClientDataSet& table, const char* name)
 {
     const TField* field = table.FieldList().FindField(name);
@@ -73,7 +55,7 @@ bool isRegistrationTable(TClientDataSet& table)
 // table of registrations.
 bool isRegistrationFile(const std::string& path)
 {
-    if (!startsWithIgnoringCase(ownName(path), std::string(RegistrationStem) + "("))
+    if (ownName(path).rfind(std::string(RegistrationStem) + "(", 0) != 0)
         return false;
     try {
         TClientDataSet probe("RegisteredPlayersDataSet");
@@ -179,15 +161,8 @@ void TAddPlayerFromList::bindEvents()
     connect(HideWindowBtn, &PictureButton::clicked, this, guard(this, &TAddPlayerFromList::BtnHideWindowClick));
     connect(BtnHideWindow, &QPushButton::clicked, this, guard(this, &TAddPlayerFromList::BtnHideWindowClick));
 
-    // A control's exit: the focus moves from it to another control of this window.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (!now || now->window() != this)
-            return;
-        if (old == NSurname)
-            guard(this, &TAddPlayerFromList::NSurnameExit, NSurname)();
-        else if (old == NGivenName)
-            guard(this, &TAddPlayerFromList::NGivenNameExit, NGivenName)();
-    });
+    bindControlExit(NSurname, [this] { NSurnameExit(NSurname); });
+    bindControlExit(NGivenName, [this] { NGivenNameExit(NGivenName); });
 }
 
 const std::string& TAddPlayerFromList::appDir() const
@@ -370,8 +345,7 @@ void TAddPlayerFromList::NewRegistrationFile()
 
         RegisteredPrizes->SetLogChanges(false);
         RegisteredPrizes->First();
-        RegisteredPrizes->SaveToFile(appDir() + "\\Export\\EventPrizes\\RegisteredPrizes" +
-                                     registrationSuffix(RegistrationFile));
+        RegisteredPrizes->SaveToFile(prizesFileFor(appDir(), RegistrationFile));
         RegisteredPrizes->SetLogChanges(false);
         made = true;
 
@@ -404,8 +378,7 @@ void TAddPlayerFromList::ImportGameState(const std::string& FileName)
 
         RegisteredPrizes->SetLogChanges(false);
         RegisteredPrizes->EmptyDataSet();
-        RegisteredPrizes->LoadFromFile(appDir() + "\\Export\\EventPrizes\\RegisteredPrizes" +
-                                       registrationSuffix(FileName));
+        RegisteredPrizes->LoadFromFile(prizesFileFor(appDir(), FileName));
         RegisteredPrizes->First();
         RegisteredPrizes->SetLogChanges(false);
 

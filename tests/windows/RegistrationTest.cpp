@@ -152,9 +152,11 @@ TEST_F(Registration, DayFileNameTakesTheFirstFreeOrEmptyName)
         EXPECT_EQ(numbersIn(registrationFile(c.chosen)), std::vector<int>{});
         EXPECT_EQ(readFile(prizesFile(c.chosen)), readFile(path("Templates/RegisteredPrizes.xml")));
         // What was there before stays, but for the file now reused.
-        for (const auto& [counter, content] : c.existing)
-            if (counter != c.chosen)
+        for (const auto& [counter, content] : c.existing) {
+            if (counter != c.chosen) {
                 EXPECT_EQ(readFile(registrationFile(counter)), content) << counter;
+            }
+        }
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
     }
 }
