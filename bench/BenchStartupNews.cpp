@@ -1,0 +1,142 @@
+// Start-up to the main window shown, with no news host and with a news host
+// that cannot be reached (a port on this machine where nothing listens): the
+// news step may add at most 0.2 s. Runs the real windows on the offscreen
+// platform in a copy of the staged program folder.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "clock/MainWindow.h"
+#include "clock/Startup.h"
+#include "platform/Boxes.h"
+#include "platform/FileDialogs.h"
+
+namespace {
+
+constexpr double BoundMs = 200.0;
+
+std::string closedPortHost()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    close(fd);
+    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+}
+
+class Folder {
+public:
+    Folder()
+    {
+        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
+        if (!mkdtemp(pattern))
+            throw std::runtime_error("no temporary folder");
+        dir_ = pattern;
+        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
+        old_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        BoxScript::enable();
+        FileDialogScript::enable();
+    }
+    ~Folder()
+    {
+        std::filesystem::current_path(old_);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    void newsHost(const std::string& host) const
+    {
+        std::ofstream(dir_ / "Settings.ini") << "[News]\nHost=" << host << "\n";
+    }
+
+private:
+    std::filesystem::path dir_, old_;
+};
+
+// One start-up: settings read, the fourteen windows created, the main
+// window shown (its news step included) and the events that follow handled.
+double startUpMs()
+{
+    QElapsedTimer timer;
+    timer.start();
+    CreateForms();
+    Form1->show();
+    QCoreApplication::processEvents();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    DestroyForms();
+    QCoreApplication::processEvents();
+    return ms;
+}
+
+double noHostTotal = 0, unreachableTotal = 0;
+long runs = 0;
+
+// Both start-ups in each iteration, their order alternating, so that both
+// see the same machine; the counters give each and the difference.
+void BM_NewsStepWithUnreachableHost(benchmark::State& state)
+{
+    Folder folder;
+    const std::string unreachable = closedPortHost();
+    double noHost = 0, withHost = 0;
+    bool hostFirst = false;
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            if ((i == 0) == hostFirst) {
+                folder.newsHost(unreachable);
+                withHost += startUpMs();
+            } else {
+                folder.newsHost("");
+                noHost += startUpMs();
+            }
+        }
+        hostFirst = !hostFirst;
+    }
+    const double n = double(state.iterations());
+    state.counters["no_host_ms"] = noHost / n;
+    state.counters["unreachable_ms"] = withHost / n;
+    state.counters["added_ms"] = (withHost - noHost) / n;
+    state.counters["bound_ms"] = BoundMs;
+    noHostTotal += noHost;
+    unreachableTotal += withHost;
+    runs += long(n);
+}
+BENCHMARK(BM_NewsStepWithUnreachableHost)->Iterations(20)->Repetitions(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (runs > 0) {
+        const double added = (unreachableTotal - noHostTotal) / double(runs);
+        std::printf("Start-up to the main window shown: %.1f ms without a news host, %.1f ms with an unreachable "
+                    "one.\nThe news step adds %.1f ms (bound %.0f ms): %s\n",
+                    noHostTotal / double(runs), unreachableTotal / double(runs), added, BoundMs,
+                    added <= BoundMs ? "holds" : "EXCEEDED");
+    }
+    return 0;
+}
