@@ -7,11 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,23 +18,11 @@
 #include "clock/Startup.h"
 #include "platform/Boxes.h"
 #include "platform/FileDialogs.h"
+#include "tests/support/LocalPorts.h"
 
 namespace {
 
 constexpr double BoundMs = 200.0;
-
-std::string closedPortHost()
-{
-    const int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    close(fd);
-    return "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-}
 
 class Folder {
 public:
