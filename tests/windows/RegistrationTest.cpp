@@ -1,5 +1,6 @@
 // Registering and unregistering members, the day's registration file and
 // its counter, and loading an earlier registration file.
+#include "members/ResultsWindow.h"
 #include "tests/windows/MemberListFixture.h"
 
 namespace fs = std::filesystem;
@@ -302,4 +303,20 @@ TEST_F(Registration, MainWindowLoadsTheChosenFile)
                   "conjunction with Load Game State to recover the most recent game state, then Begin a game to resume.",
                   "You will now be asked to open a game results file. If your computer crashed mid-game, use in "
                   "conjunction with Load Game State to recover the most recent game state, then Begin a game to resume."}));
+}
+
+TEST_F(Registration, NewRegistrationMovesFinishedPlayersDown)
+{
+    const std::string file = path("Export/RegisteredPlayers(2010-10-31).xml");
+    std::vector<std::pair<int, std::string>> rows;
+    for (int i = 1; i <= 10; ++i)
+        rows.emplace_back(100 + i, i == 9 ? "9" : i == 10 ? "10" : "");
+    writeFile(file, registrationPacket(rows));
+    writeFile(path("Export/EventPrizes/RegisteredPrizes(2010-10-31).xml"), readFile(path("Templates/RegisteredPrizes.xml")));
+    list()->ImportGameState(file);
+    ResultsForm->FormShow();
+    registerMember(1);
+    EXPECT_EQ(numbersIn(file, "FinishPos"), (std::vector<int>{0, 0, 0, 0, 0, 0, 0, 0, 10, 11, 0}));
+    EXPECT_EQ(numbersIn(file).back(), 1);
+    EXPECT_EQ(runners(), "11");
 }
