@@ -42,12 +42,22 @@ struct FilterOffAtEnd {
 struct TResultsForm::MemberNames {
     struct Names {
         std::string given, surname, number;
+        bool found = false;
     };
     std::unordered_map<int32_t, Names> byNumber;
     bool readable = true;
 
-    explicit MemberNames(TClientDataSet& members)
+    // The names of the registered members only.
+    MemberNames(TClientDataSet& members, TClientDataSet& registrations)
     {
+        try {
+            registrations.SetFiltered(false);
+            TField& registered = registrations.FieldByName("PlayerID");
+            for (registrations.First(); !registrations.Eof(); registrations.Next())
+                byNumber.try_emplace(registered.GetAsInteger());
+        } catch (...) {
+            // The lists report an unreadable registrations table themselves.
+        }
         try {
             members.SetFiltered(false);
             TField& number = members.FieldByName("PlayerID");
@@ -56,9 +66,11 @@ struct TResultsForm::MemberNames {
             for (members.First(); !members.Eof(); members.Next()) {
                 if (number.IsNull())
                     continue;
+                const auto wanted = byNumber.find(number.GetAsInteger());
                 // The first member of a number is the one a lookup finds.
-                byNumber.try_emplace(number.GetAsInteger(),
-                                     Names{given.GetAsString(), surname.GetAsString(), number.GetAsString()});
+                if (wanted == byNumber.end() || wanted->second.found)
+                    continue;
+                wanted->second = Names{given.GetAsString(), surname.GetAsString(), number.GetAsString(), true};
             }
         } catch (...) {
             readable = false;
@@ -66,8 +78,8 @@ struct TResultsForm::MemberNames {
     }
     const Names* find(int32_t number) const
     {
-        const auto found = byNumber.find(number);
-        return found == byNumber.end() ? nullptr : &found->second;
+        const auto names = byNumber.find(number);
+        return names == byNumber.end() || !names->second.found ? nullptr : &names->second;
     }
 };
 
@@ -184,7 +196,7 @@ void TResultsForm::FormShow()
         RegistrationFile = AddPlayerFromList->RegistrationFile;
 
     const FilterOffAtEnd filterOff{RegisteredPlayers};
-    const MemberNames members(PlayerList);
+    const MemberNames members(PlayerList, RegisteredPlayers);
     fillStillIn(members);
     fillFinished(members);
 }
@@ -210,8 +222,9 @@ void TResultsForm::fillStillIn(const MemberNames& members)
     } catch (...) {
         ShowSystemMessage(LoadingError);
     }
+    // In surname order, in the user's locale, filled once.
+    ColumnListBox::sortRows(rows, 1);
     RegisteredPlayersListBox->setRows(rows);
-    RegisteredPlayersListBox->SortByColumn(1);
 }
 
 void TResultsForm::fillFinished(const MemberNames& members)

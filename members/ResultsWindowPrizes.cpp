@@ -99,12 +99,13 @@ void TResultsForm::refreshPrizes()
     PrizeGrid->SetCells(0, 0, "Position");
     PrizeGrid->SetCells(1, 0, "Prize Value");
     PrizeGrid->SetCells(2, 0, "Prize Description");
-    for (int row = 1; row <= PrizeRows; ++row) {
-        PrizeGrid->SetCells(0, row, IntToStr(row));
-        PrizeGrid->SetCells(1, row, "0");
-        PrizeGrid->SetCells(2, row, "");
-    }
     int64_t total = 0;
+    // Only the cells that change are written: most rows stay "0".
+    const auto write = [this](int col, int row, const std::string& text) {
+        if (PrizeGrid->Cells(col, row) != text)
+            PrizeGrid->SetCells(col, row, text);
+    };
+    std::vector<std::pair<std::string, std::string>> rows(PrizeRows + 1, {"0", ""});
     // A prizes file that failed to load leaves no prizes to show.
     if (RegisteredPrizes.Active()) {
         TField& position = RegisteredPrizes.FieldByName("FinishPos");
@@ -117,12 +118,15 @@ void TResultsForm::refreshPrizes()
             const int32_t amount = valueText.empty() ? 0 : StrToInt(valueText);
             const std::string positionText = position.GetAsString();
             const int32_t p = positionText.empty() ? 0 : StrToInt(positionText);
-            if (p >= 1 && p <= PrizeRows) {
-                PrizeGrid->SetCells(1, p, valueText.empty() ? "0" : valueText);
-                PrizeGrid->SetCells(2, p, description.GetAsString());
-            }
+            if (p >= 1 && p <= PrizeRows)
+                rows[p] = {valueText.empty() ? "0" : valueText, description.GetAsString()};
             total += amount;
         }
+    }
+    for (int row = 1; row <= PrizeRows; ++row) {
+        write(0, row, IntToStr(row));
+        write(1, row, rows[row].first);
+        write(2, row, rows[row].second);
     }
     showTotal(total);
     keepPrizeSnapshot();

@@ -133,19 +133,40 @@ void ColumnListBox::SetItemIndex(int index)
     scrollToItem(item(index, 0));
 }
 
-void ColumnListBox::SortByColumn(int column)
+namespace {
+
+// The rows' order on one column's texts: stable, in the user's locale.
+std::vector<int> orderOn(const std::vector<ColumnListBox::Row>& rows, int column)
 {
-    std::vector<Row> all = rows();
-    int selected = ItemIndex();
-    std::vector<int> order(all.size());
+    std::vector<int> order(rows.size());
     for (int i = 0; i < int(order.size()); ++i)
         order[i] = i;
     std::vector<QString> keys;
-    keys.reserve(all.size());
-    for (const Row& r : all)
+    keys.reserve(rows.size());
+    for (const ColumnListBox::Row& r : rows)
         keys.push_back(column < int(r.texts.size()) ? toQ(r.texts[column]) : QString());
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return QString::localeAwareCompare(keys[a], keys[b]) < 0; });
+    return order;
+}
+
+} // namespace
+
+void ColumnListBox::sortRows(std::vector<Row>& rows, int column)
+{
+    const std::vector<int> order = orderOn(rows, column);
+    std::vector<Row> sorted;
+    sorted.reserve(rows.size());
+    for (int index : order)
+        sorted.push_back(std::move(rows[index]));
+    rows = std::move(sorted);
+}
+
+void ColumnListBox::SortByColumn(int column)
+{
+    std::vector<Row> all = rows();
+    const int selected = ItemIndex();
+    const std::vector<int> order = orderOn(all, column);
     std::vector<Row> sorted;
     sorted.reserve(all.size());
     int newSelected = -1;

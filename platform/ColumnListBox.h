@@ -40,6 +40,9 @@ public:
     // counting; rows with equal texts keep their order. The selection is kept
     // with its row.
     void SortByColumn(int column);
+    // The same order for rows not yet in a list, so that a list filled from
+    // them needs no second filling.
+    static void sortRows(std::vector<Row>& rows, int column);
 
 signals:
     // The operator selected a row (clicked, or moved with the keys).
