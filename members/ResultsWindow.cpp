@@ -96,8 +96,10 @@ TResultsForm::TResultsForm(QWidget* owner)
     RegisteredPlayersListBox->setColumnWidths({75, 75, 100});
     RegisteredPlayersListBox->setGridLines(true);
     // With a scroll bar the member number gives up the width it needs.
-    for (ColumnListBox* list : {ResultsListBox, RegisteredPlayersListBox})
+    for (ColumnListBox* list : {ResultsListBox, RegisteredPlayersListBox}) {
         list->horizontalHeader()->setStretchLastSection(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
     setUpPrizeGrid();
     RegistrationFile = AddPlayerFromList ? AddPlayerFromList->RegistrationFile : Form1->AppDir;
     bindEvents();
