@@ -1,6 +1,7 @@
 // The member list at league size: 50,000 members in one packet (about 3.5 MB).
 // Load (against pugixml's parse of the same bytes), save, one pass of the
 // member list's name filter, and the memory the loaded table holds.
+#include "bench/MemberPacket.h"
 #include "data/ClientDataSet.h"
 
 #include <benchmark/benchmark.h>
@@ -17,39 +18,7 @@
 
 namespace {
 
-constexpr int MemberCount = 50000;
 const char* const NameFilter = "Upper(Surname) LIKE Upper('%smi%') AND Upper(GivenName) LIKE Upper('%%')";
-
-// Deterministic made-up names built from syllables.
-std::string madeUpName(uint32_t& seed, int syllables) {
-    static const char* const Parts[] = {"an", "be", "smi", "th", "ol", "ra", "ne", "ki", "mo", "sa", "lee",
-                                        "don", "ver", "qu", "is", "el", "o'", "gar", "ton", "wi"};
-    std::string name;
-    for (int i = 0; i < syllables; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        name += Parts[(seed >> 16) % 20];
-    }
-    name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name;
-}
-
-const std::string& memberPacket() {
-    static const std::string bytes = [] {
-        TClientDataSet table("PlayerListDataSet", {{"PlayerID", FieldKind::Integer, 0},
-                                                   {"Surname", FieldKind::Text, 50},
-                                                   {"GivenName", FieldKind::Text, 50}});
-        table.SetLogChanges(false);
-        uint32_t seed = 12345;
-        for (int i = 0; i < MemberCount; ++i) {
-            table.Append();
-            table.FieldByName("PlayerID").SetAsString(std::to_string(100000 + i));
-            table.FieldByName("Surname").SetAsString(madeUpName(seed, 4 + static_cast<int>(seed % 3)));
-            table.FieldByName("GivenName").SetAsString(madeUpName(seed, 3 + static_cast<int>(seed % 2)));
-        }
-        return table.saveToBytes();
-    }();
-    return bytes;
-}
 
 using Clock = std::chrono::steady_clock;
 

@@ -80,39 +80,71 @@ void setRawWriterForTests(RawWriter writer) {
     rawWriter() = std::move(writer);
 }
 
-void writeFileAtomically(const std::string& path, std::string_view bytes,
-                         const std::string& shownPath) {
-    const std::string target = resolveLink(path);
-
+AtomicFileWriter::AtomicFileWriter(const std::string& path, const std::string& shownPath)
+    : target_(resolveLink(path)), shownPath_(shownPath) {
     mode_t mode = 0666 & ~currentUmask();
     struct stat st;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) throw fileCreateError(shownPath, EISDIR);
+    if (::stat(target_.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) throw fileCreateError(shownPath_, EISDIR);
         // A file without the owner's write bit is read-only, whoever we are
         // (root included), as a read-only file is to the class library.
-        if (!(st.st_mode & S_IWUSR)) throw fileCreateError(shownPath, EACCES);
-        if (::access(target.c_str(), W_OK) != 0) throw fileCreateError(shownPath, errno);
+        if (!(st.st_mode & S_IWUSR)) throw fileCreateError(shownPath_, EACCES);
+        if (::access(target_.c_str(), W_OK) != 0) throw fileCreateError(shownPath_, errno);
         mode = st.st_mode & 07777;
     }
 
-    const std::string folder = folderOf(target);
+    folder_ = folderOf(target_);
     // The temporary name holds nothing of the target's name, so a leftover
     // after a crash is never taken for a data file by a name search.
-    std::string tempPath = (folder == "/" ? std::string() : folder) + "/.rvsave-XXXXXX";
-    const int fd = ::mkstemp(tempPath.data());
-    if (fd < 0) throw fileCreateError(shownPath, errno);
+    tempPath_ = (folder_ == "/" ? std::string() : folder_) + "/.rvsave-XXXXXX";
+    fd_ = ::mkstemp(tempPath_.data());
+    if (fd_ < 0) throw fileCreateError(shownPath_, errno);
+    if (::fchmod(fd_, mode) != 0) fail(errno);
+}
 
-    int error = 0;
-    if (::fchmod(fd, mode) != 0) error = errno;
-    if (!error) error = rawWriter() ? rawWriter()(fd, bytes) : writeAll(fd, bytes);
-    if (!error && ::fsync(fd) != 0) error = errno;
-    if (::close(fd) != 0 && !error) error = errno;
-    if (!error && ::rename(tempPath.c_str(), target.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(tempPath.c_str());
-        throw fileCreateError(shownPath, error);
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0) ::close(fd_);
+    if (!finished_) ::unlink(tempPath_.c_str());
+}
+
+void AtomicFileWriter::fail(int error) {
+    ::close(fd_);
+    fd_ = -1;
+    ::unlink(tempPath_.c_str());
+    finished_ = true;  // nothing left to remove
+    throw fileCreateError(shownPath_, error);
+}
+
+void AtomicFileWriter::Append(std::string_view bytes) {
+    if (fd_ < 0) throw fileCreateError(shownPath_, EBADF);
+    const int error = rawWriter() ? rawWriter()(fd_, bytes) : writeAll(fd_, bytes);
+    if (error) fail(error);
+    unsynced_ += bytes.size();
+#ifdef __linux__
+    // Start the disk writing while more comes, so the flush at the end is short.
+    if (unsynced_ >= (1u << 20)) {
+        ::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+        unsynced_ = 0;
     }
-    syncFolder(folder);
+#endif
+}
+
+void AtomicFileWriter::Commit() {
+    if (fd_ < 0) throw fileCreateError(shownPath_, EBADF);
+    if (::fsync(fd_) != 0) fail(errno);
+    const int closed = ::close(fd_);
+    fd_ = -1;
+    if (closed != 0) fail(errno);
+    if (::rename(tempPath_.c_str(), target_.c_str()) != 0) fail(errno);
+    finished_ = true;
+    syncFolder(folder_);
+}
+
+void writeFileAtomically(const std::string& path, std::string_view bytes,
+                         const std::string& shownPath) {
+    AtomicFileWriter writer(path, shownPath);
+    writer.Append(bytes);
+    writer.Commit();
 }
 
 void writeFileAtomically(const std::string& path, std::string_view bytes) {

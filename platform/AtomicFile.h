@@ -13,6 +13,27 @@
 void writeFileAtomically(const std::string& path, std::string_view bytes,
                          const std::string& shownPath);
 void writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// The same save in pieces, for data that arrives as it is received: the bytes
+// go to the temporary file as they come and Commit puts it in place. Destroyed
+// without Commit, the temporary file is removed and the target is untouched.
+// Every failure raises "Cannot create file" with shownPath.
+class AtomicFileWriter {
+public:
+    AtomicFileWriter(const std::string& path, const std::string& shownPath);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+    void Append(std::string_view bytes);
+    void Commit();
+
+private:
+    [[noreturn]] void fail(int error);
+    std::string target_, shownPath_, folder_, tempPath_;
+    int fd_ = -1;
+    bool finished_ = false;
+    size_t unsynced_ = 0;
+};
 // Reads a whole file; raises "Cannot open file" with shownPath.
 std::string readFileWhole(const std::string& path, const std::string& shownPath);
 std::string readFileWhole(const std::string& path);

@@ -5,7 +5,9 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
 
@@ -90,9 +92,14 @@ size_t readHeader(char* data, size_t size, size_t count, void* userData)
     auto* t = static_cast<Transfer*>(userData);
     const size_t n = size * count;
     std::string line(data, n);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
     if (line.rfind("HTTP/", 0) == 0) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
         t->statusLine = line;
+    } else if (lowered(line.substr(0, 15)) == "content-length:") {
+        // Room for the announced body at once, within the limit and a sane size.
+        const unsigned long long announced = std::strtoull(line.c_str() + 15, nullptr, 10);
+        const unsigned long long cap = t->maxBytes ? t->maxBytes : 64ull << 20;
+        if (announced > t->body.capacity()) t->body.reserve(static_cast<size_t>(std::min(announced, cap)));
     }
     return n;
 }
@@ -128,10 +135,6 @@ int seekFilePart(void* arg, curl_off_t offset, int origin)
 struct MimeGuard {
     curl_mime* mime = nullptr;
     ~MimeGuard() { curl_mime_free(mime); }
-};
-struct EasyGuard {
-    CURL* curl = nullptr;
-    ~EasyGuard() { curl_easy_cleanup(curl); }
 };
 struct SlistGuard {
     curl_slist* list = nullptr;
@@ -198,6 +201,7 @@ HttpClient::HttpClient(HttpOptions options) : options(std::move(options))
 
 HttpClient::~HttpClient()
 {
+    curl_easy_cleanup(static_cast<CURL*>(handle));
     curl_share_cleanup(static_cast<CURLSH*>(cookies));
 }
 
@@ -241,12 +245,19 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         t.extraCaPem = &extraCaPem;
     }
 
-    // A fresh handle per request: no connection or TLS session made under
-    // other options is reused. Cookies come from the client's share.
-    EasyGuard easy;
-    easy.curl = curl_easy_init();
-    if (!easy.curl) throw EHttpError(Kind::Other, "The HTTP client could not be created");
-    CURL* h = easy.curl;
+    // The handle is kept, with its open connections, TLS sessions and loaded
+    // trust store, while the trusted CAs stay the same; a change of them
+    // starts afresh, so nothing verified under other CAs is reused. Cookies
+    // live in the client's share either way.
+    if (!handle || handleCaFile != o.extraCaFile) {
+        curl_easy_cleanup(static_cast<CURL*>(handle));
+        handle = curl_easy_init();
+        if (!handle) throw EHttpError(Kind::Other, "The HTTP client could not be created");
+        handleCaFile = o.extraCaFile;
+    } else {
+        curl_easy_reset(static_cast<CURL*>(handle));
+    }
+    CURL* h = static_cast<CURL*>(handle);
     curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(cookies));
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);

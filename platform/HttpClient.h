@@ -109,6 +109,8 @@ public:
 
 private:
     std::string perform(const std::string& url, const MultipartFormData* body, const HttpOptions& o);
-    void* cookies;  // CURLSH*: the client's cookies, kept for its life
+    void* cookies;            // CURLSH*: the client's cookies, kept for its life
+    void* handle = nullptr;   // CURL*, kept while the extra CA file stays the same
+    std::string handleCaFile;
     std::string lastUrl;
 };

@@ -7,6 +7,7 @@
 #include "sync/Base64.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <limits>
 
@@ -100,16 +101,19 @@ std::string NormaliseLines(std::string_view response)
     const auto nul = response.find('\0');
     if (nul != std::string_view::npos) response = response.substr(0, nul);
     std::string out;
-    out.reserve(response.size() + response.size() / 32 + 2);
-    size_t start = 0;
-    while (start < response.size()) {
-        size_t end = start;
-        while (end < response.size() && response[end] != '\r' && response[end] != '\n') ++end;
-        out.append(response.data() + start, end - start);
+    out.reserve(response.size() + 2);
+    const char* p = response.data();
+    const char* const end = p + response.size();
+    while (p < end) {
+        // The next line break: memchr for each kind is far faster than a byte loop.
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(cr ? cr - p : end - p)));
+        const char* brk = lf ? lf : cr ? cr : end;
+        out.append(p, static_cast<size_t>(brk - p));
         out += "\r\n";
-        if (end < response.size() && response[end] == '\r' && end + 1 < response.size() && response[end + 1] == '\n')
-            ++end;
-        start = end + 1;
+        if (brk == end) break;
+        p = brk + 1;
+        if (*brk == '\r' && p < end && *p == '\n') ++p;
     }
     return out;
 }
