@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
@@ -44,7 +45,11 @@ std::string contentTypeFor(const std::string& fileName)
 }
 
 struct Transfer {
+    CURL* curl = nullptr;
     std::string body;
+    const HttpClient::BodySink* sink = nullptr;
+    std::exception_ptr sinkError;
+    std::size_t received = 0;
     std::size_t maxBytes = 0;
     bool tooLarge = false;
     std::string statusLine;
@@ -79,11 +84,25 @@ size_t writeBody(char* data, size_t size, size_t count, void* userData)
 {
     auto* t = static_cast<Transfer*>(userData);
     const size_t n = size * count;
-    if (t->maxBytes && t->body.size() + n > t->maxBytes) {
+    if (t->maxBytes && t->received + n > t->maxBytes) {
         t->tooLarge = true;
         return 0;  // aborts the transfer with CURLE_WRITE_ERROR
     }
-    t->body.append(data, n);
+    t->received += n;
+    if (!t->sink) {
+        t->body.append(data, n);
+        return n;
+    }
+    long status = 0;
+    curl_easy_getinfo(t->curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) return n;  // the request fails; its page goes nowhere
+    try {
+        (*t->sink)(std::string_view(data, n));
+    } catch (...) {
+        // Nothing may cross libcurl's C frames; rethrown after the transfer.
+        t->sinkError = std::current_exception();
+        return 0;
+    }
     return n;
 }
 
@@ -99,7 +118,7 @@ size_t readHeader(char* data, size_t size, size_t count, void* userData)
         // Room for the announced body at once, within the limit and a sane size.
         const unsigned long long announced = std::strtoull(line.c_str() + 15, nullptr, 10);
         const unsigned long long cap = t->maxBytes ? t->maxBytes : 64ull << 20;
-        if (announced > t->body.capacity()) t->body.reserve(static_cast<size_t>(std::min(announced, cap)));
+        if (!t->sink && announced > t->body.capacity()) t->body.reserve(static_cast<size_t>(std::min(announced, cap)));
     }
     return n;
 }
@@ -225,7 +244,13 @@ std::string HttpClient::Post(const std::string& url, const MultipartFormData& bo
     return perform(url, &body, once);
 }
 
-std::string HttpClient::perform(const std::string& url, const MultipartFormData* body, const HttpOptions& o)
+void HttpClient::Post(const std::string& url, const MultipartFormData& body, const BodySink& sink)
+{
+    perform(url, &body, options, &sink);
+}
+
+std::string HttpClient::perform(const std::string& url, const MultipartFormData* body, const HttpOptions& o,
+                                const BodySink* sink)
 {
     using Kind = EHttpError::Kind;
     if (o.httpsOnly && !isHttps(url))
@@ -258,6 +283,8 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         curl_easy_reset(static_cast<CURL*>(handle));
     }
     CURL* h = static_cast<CURL*>(handle);
+    t.curl = h;
+    t.sink = sink;
     curl_easy_setopt(h, CURLOPT_SHARE, static_cast<CURLSH*>(cookies));
     char errorText[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
@@ -325,6 +352,7 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
     curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective);
     lastUrl = effective ? effective : url;
     const std::string detail = errorText[0] ? std::string(errorText) : curl_easy_strerror(code);
+    if (t.sinkError) std::rethrow_exception(t.sinkError);
 
     switch (code) {
     case CURLE_OK:
@@ -353,20 +381,18 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
     case CURLE_SSL_ENGINE_INITFAILED:
         throw EHttpError(Kind::Tls, "The secure connection failed: " + detail);
     case CURLE_OPERATION_TIMEDOUT: {
-        long long connectUs = 0;
-        curl_off_t value = 0;
-        if (curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &value) == CURLE_OK) connectUs = value;
-        curl_off_t totalUs = 0;
-        curl_easy_getinfo(h, CURLINFO_TOTAL_TIME_T, &totalUs);
-        if (connectUs == 0 && o.connectTimeout.count() > 0 &&
-            (o.totalTimeout.count() == 0 || o.connectTimeout <= o.totalTimeout))
+        // Connected means the TLS handshake done too, for https.
+        curl_off_t connected = 0;
+        curl_easy_getinfo(h, isHttps(lastUrl) ? CURLINFO_APPCONNECT_TIME_T : CURLINFO_CONNECT_TIME_T, &connected);
+        const bool totalFirst = o.totalTimeout.count() > 0 &&
+                                (o.connectTimeout.count() == 0 || o.totalTimeout <= o.connectTimeout);
+        if (connected == 0 && o.connectTimeout.count() > 0 && !totalFirst)
             throw EHttpError(Kind::Timeout,
                              "The connection timed out after " + secondsText(o.connectTimeout.count()));
-        if (o.totalTimeout.count() > 0 && totalUs / 1000 >= o.totalTimeout.count())
+        if (o.totalTimeout.count() > 0)
             throw EHttpError(Kind::Timeout,
                              "The request timed out after " + secondsText(o.totalTimeout.count()));
-        throw EHttpError(Kind::Timeout, "Nothing was received for " +
-                                            secondsText(std::chrono::milliseconds(o.stallTimeout).count()));
+        throw EHttpError(Kind::Timeout, "The request timed out: " + detail);
     }
     case CURLE_ABORTED_BY_CALLBACK:
         if (t.stalled)

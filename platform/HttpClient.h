@@ -13,8 +13,10 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class EHttpError : public Exception {
@@ -103,12 +105,18 @@ public:
     std::string Get(const std::string& url, const HttpOptions& once);
     std::string Post(const std::string& url, const MultipartFormData& body);
     std::string Post(const std::string& url, const MultipartFormData& body, const HttpOptions& once);
+    // The body handed to sink in pieces as it arrives, in place of being
+    // returned (the body of a 4xx/5xx answer is not handed on). An exception
+    // thrown by sink aborts the request and comes out of Post.
+    using BodySink = std::function<void(std::string_view piece)>;
+    void Post(const std::string& url, const MultipartFormData& body, const BodySink& sink);
 
     // The address of the last response, after redirects (empty before any).
     const std::string& LastUrl() const { return lastUrl; }
 
 private:
-    std::string perform(const std::string& url, const MultipartFormData* body, const HttpOptions& o);
+    std::string perform(const std::string& url, const MultipartFormData* body, const HttpOptions& o,
+                        const BodySink* sink = nullptr);
     void* cookies;            // CURLSH*: the client's cookies, kept for its life
     void* handle = nullptr;   // CURL*, kept while the extra CA file stays the same
     std::string handleCaFile;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -96,25 +97,60 @@ std::string FetchBaseURL(HttpClient& client, const std::string& bootstrapAddress
     return client.Get(bootstrapAddress, once);
 }
 
+namespace {
+// The first CR, LF or NUL in [p, end), or end.
+const char* nextBreak(const char* p, const char* end)
+{
+    const char* found = end;
+    for (const char c : {'\r', '\n', '\0'})
+        if (const void* at = std::memchr(p, c, static_cast<size_t>(found - p))) found = static_cast<const char*>(at);
+    return found;
+}
+}  // namespace
+
+void LineList::feed(std::string_view piece)
+{
+    const char* p = piece.data();
+    const char* const end = p + piece.size();
+    if (ended_ || p == end) return;
+    if (afterCR_) {
+        afterCR_ = false;
+        if (*p == '\n') ++p;
+    }
+    while (p < end) {
+        const char* brk = nextBreak(p, end);
+        if (brk > p) {
+            out_(std::string_view(p, static_cast<size_t>(brk - p)));
+            atLineStart_ = false;
+        }
+        if (brk == end) return;
+        if (*brk == '\0') {
+            ended_ = true;
+            return;
+        }
+        out_("\r\n");
+        atLineStart_ = true;
+        p = brk + 1;
+        if (*brk == '\r') {
+            if (p == end) afterCR_ = true;
+            else if (*p == '\n') ++p;
+        }
+    }
+}
+
+void LineList::finish()
+{
+    if (!atLineStart_) out_("\r\n");
+    atLineStart_ = true;
+}
+
 std::string NormaliseLines(std::string_view response)
 {
-    const auto nul = response.find('\0');
-    if (nul != std::string_view::npos) response = response.substr(0, nul);
     std::string out;
     out.reserve(response.size() + 2);
-    const char* p = response.data();
-    const char* const end = p + response.size();
-    while (p < end) {
-        // The next line break: memchr for each kind is far faster than a byte loop.
-        const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p)));
-        const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(cr ? cr - p : end - p)));
-        const char* brk = lf ? lf : cr ? cr : end;
-        out.append(p, static_cast<size_t>(brk - p));
-        out += "\r\n";
-        if (brk == end) break;
-        p = brk + 1;
-        if (*brk == '\r' && p < end && *p == '\n') ++p;
-    }
+    LineList lines([&out](std::string_view s) { out.append(s); });
+    lines.feed(response);
+    lines.finish();
     return out;
 }
 
@@ -136,9 +172,38 @@ bool DownloadPlayerList(HttpClient& client, const std::string& baseURL, const Le
                         const std::string& appDir)
 {
     const MultipartFormData body = loginBody(login);
-    const std::string response = client.Post(baseURL + "GetPlayers.php", body);
-    if (IsLeagueFailureText(response)) return false;
-    writeResponse(appDir, "\\Import\\PlayerList.xml", response);
+    const std::string shown = appDir + "\\Import\\PlayerList.xml";
+    const size_t failureLength = std::char_traits<char>::length(LeagueFailureText);
+    // The list can be megabytes: it goes to the file as it comes, in writes of
+    // a useful size, and only the first bytes wait until they cannot be the
+    // failure text any more.
+    std::string head;
+    std::unique_ptr<AtomicFileWriter> file;
+    std::string buffer;
+    const auto flush = [&] {
+        file->Append(buffer);
+        buffer.clear();
+    };
+    LineList lines([&](std::string_view s) {
+        buffer.append(s);
+        if (buffer.size() >= (256u << 10)) flush();
+    });
+    const auto startWriting = [&] {
+        file = std::make_unique<AtomicFileWriter>(nativePath(shown), shown);
+        lines.feed(head);
+    };
+    client.Post(baseURL + "GetPlayers.php", body, [&](std::string_view piece) {
+        if (file) return lines.feed(piece);
+        head.append(piece);
+        if (head.size() > failureLength) startWriting();
+    });
+    if (!file) {
+        if (IsLeagueFailureText(head)) return false;
+        startWriting();
+    }
+    lines.finish();
+    flush();
+    file->Commit();
     return true;
 }
 

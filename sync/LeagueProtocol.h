@@ -12,6 +12,7 @@
 // arguments are program paths (AppDir + "\Export\..."), mapped with nativePath.
 #include "platform/HttpClient.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,22 @@ std::string FetchBaseURL(HttpClient& client, const std::string& bootstrapAddress
 // joined again with CR LF after every line, the last one included.
 std::string NormaliseLines(std::string_view response);
 
+// The same, for a text that comes in pieces: the joined text goes to out as it
+// is made; finish after the last piece.
+class LineList {
+public:
+    using Output = std::function<void(std::string_view)>;
+    explicit LineList(Output out) : out_(std::move(out)) {}
+    void feed(std::string_view piece);
+    void finish();
+
+private:
+    Output out_;
+    bool ended_ = false;        // a NUL was seen
+    bool afterCR_ = false;      // a piece ended with CR; a LF next belongs to it
+    bool atLineStart_ = true;
+};
+
 // Step 1: POSTs "username", "password", file "uploaded_file" =
 // AppDir + "\export\NewPlayers.xml" to baseURL + "InsertNewPlayers.php", writes
 // the normalised response to AppDir + "\temp\server-response.html" and returns
@@ -56,7 +73,8 @@ std::string SendNewPlayers(HttpClient& client, const std::string& baseURL, const
 // Step 2: POSTs the login to baseURL + "GetPlayers.php". When the response is
 // the failure text (compared whole, before normalisation, without regard to
 // case) returns false and writes nothing. Otherwise writes the normalised
-// response to AppDir + "\Import\PlayerList.xml" and returns true.
+// response to AppDir + "\Import\PlayerList.xml" and returns true. The list is
+// written as it arrives; the file is replaced only once all of it has.
 bool DownloadPlayerList(HttpClient& client, const std::string& baseURL, const LeagueLogin& login,
                         const std::string& appDir);
 bool IsLeagueFailureText(std::string_view response);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -281,6 +282,69 @@ TEST_F(LeagueProtocol, TimeOutsComeFromTheSettings)
         EXPECT_EQ(e.kind, Kind::Timeout);
         EXPECT_EQ(e.Message, "The connection timed out after 1 second");
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LeagueLines, PiecesGiveTheSameText)
+{
+    const std::vector<std::string> texts = {
+        "a\rb\nc\r\nd", "a\r\n\r\nb", "\r\n", "\r", "\n\r", "x\r", std::string("ab\r\0\ncd", 7), "one line",
+        std::string(300, 'x') + "\r\n" + std::string(5, 'y') + "\n\r\r\n",
+    };
+    for (const std::string& text : texts) {
+        const std::string whole = NormaliseLines(text);
+        for (size_t size : {1u, 2u, 3u, 7u}) {
+            std::string out;
+            LineList lines([&out](std::string_view s) { out.append(s); });
+            for (size_t at = 0; at < text.size(); at += size) lines.feed(std::string_view(text).substr(at, size));
+            lines.finish();
+            EXPECT_EQ(out, whole) << testing::PrintToString(text) << " in pieces of " << size;
+        }
+    }
+}
+
+TEST_F(LeagueProtocol, LargeListIsWrittenWholeAndABrokenOneNotAtAll)
+{
+    HttpClient client(LeagueHttpOptions());
+    // 3 MB in chunks, lines split across them.
+    service.on("/GetPlayers.php", [](const ReceivedRequest&, httplib::Response& r) {
+        r.set_chunked_content_provider("text/xml", [](size_t offset, httplib::DataSink& sink) {
+            if (offset >= (3u << 20)) {
+                sink.done();
+                return true;
+            }
+            const std::string chunk = std::string(4093, 'm') + "\r\n\n\r";
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    ASSERT_TRUE(DownloadPlayerList(client, service.base(), login, app.dir));
+    const std::string written = app.read("Import/PlayerList.xml");
+    EXPECT_EQ(written.size(), 768u * 4099);
+    EXPECT_EQ(written.substr(0, 4099), std::string(4093, 'm') + "\r\n\r\n\r\n");
+
+    // The connection breaks half-way: the old list stays, no temporary file is left.
+    app.write("Import/PlayerList.xml", "previous");
+    service.on("/GetPlayers.php", [](const ReceivedRequest&, httplib::Response& r) {
+        r.set_content_provider(4u << 20, "text/xml", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= (1u << 20)) return false;  // closes the connection
+            const std::string chunk(64 * 1024, 'm');
+            return sink.write(chunk.data(), chunk.size());
+        });
+    });
+    EXPECT_THROW(DownloadPlayerList(client, service.base(), login, app.dir), EHttpError);
+    EXPECT_EQ(app.read("Import/PlayerList.xml"), "previous");
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(app.path("Import"))) ++entries;
+    EXPECT_EQ(entries, 2u) << "PlayerList.xml and Backup only";
+
+    // A read-only list stops the download at once.
+    chmod(app.path("Import/PlayerList.xml").c_str(), 0444);
+    service.answer("/GetPlayers.php", std::string(100000, 'x'));
+    EXPECT_THROW(DownloadPlayerList(client, service.base(), login, app.dir), EFCreateError);
+    EXPECT_EQ(app.read("Import/PlayerList.xml"), "previous");
 }
 
 }  // namespace
