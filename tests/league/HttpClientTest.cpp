@@ -357,3 +357,41 @@ TEST(HttpClient, UnreachableAndMalformedAddresses)
 }
 
 }  // namespace
+
+namespace {
+
+size_t openDescriptors()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) ++count;
+    return count;
+}
+
+TEST(HttpClient, FilesOfABodyAreClosedOnEveryPath)
+{
+    FakeLeagueService service;
+    service.answer("/ok", "ok");
+    service.answer("/fail", "no", 500);
+    TempFolder folder;
+    const std::string file = folder.write("NewPlayers.xml", "x");
+    HttpClient client(testOptions());
+    client.Get(service.url("ok"));  // the client's own connection is open from here on
+    const size_t before = openDescriptors();
+    for (const char* path : {"ok", "fail"}) {
+        MultipartFormData body;
+        body.AddFile("uploaded_file", file);
+        body.AddFile("uploaded_file1", file);
+        try {
+            client.Post(service.url(path), body);
+        } catch (const EHttpError&) {
+        }
+    }
+    {
+        MultipartFormData body;
+        body.AddFile("uploaded_file", file);
+        EXPECT_THROW(body.AddFile("uploaded_file1", folder.path + "/missing.xml"), EFOpenError);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+}  // namespace
