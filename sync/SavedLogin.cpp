@@ -199,30 +199,43 @@ void SavedLogin::openEmpty()
 
 void SavedLogin::FormShow(LoginControls& controls)
 {
+    // Filling the edits runs their change handlers, which would rewrite the
+    // store once per step, once with the stored form itself taken for the
+    // password (too long for the column when the password is long). The
+    // rewrites wait and the last state is saved once, as the steps leave it.
+    deferSaves_ = true;
+    savePending_ = false;
     try {
         UserDataSet.EmptyDataSet();
         UserDataSet.LoadFromFile(appDir_ + "\\Weblogin.xml");
         UserDataSet.First();
-        if (UserDataSet.Eof()) return;
-        // Read both first: the edits' handlers below rewrite the table.
-        const std::string user = UserDataSet.FieldByName("User").GetAsString();
-        const std::string pass = UserDataSet.FieldByName("Pass").GetAsString();
-        controls.SetUsername(user);
-        controls.SetPassword(pass);
-        if (!controls.Username().empty()) {
-            controls.SetTicked(true);
-            controls.SetPassword(UnprotectPassword(pass).value_or(""));
-        } else {
-            controls.SetTicked(false);
+        if (!UserDataSet.Eof()) {
+            // Read both before the edits change.
+            const std::string user = UserDataSet.FieldByName("User").GetAsString();
+            const std::string pass = UserDataSet.FieldByName("Pass").GetAsString();
+            controls.SetUsername(user);
+            controls.SetPassword(pass);
+            if (!controls.Username().empty()) {
+                controls.SetTicked(true);
+                controls.SetPassword(UnprotectPassword(pass).value_or(""));
+            } else {
+                controls.SetTicked(false);
+            }
         }
     } catch (const std::exception&) {
         if (!UserDataSet.Active()) openEmpty();
         ShowSystemMessage("Error while loading file!");
     }
+    deferSaves_ = false;
+    if (savePending_) CheckBox1Click(controls);
 }
 
 void SavedLogin::CheckBox1Click(const LoginControls& controls)
 {
+    if (deferSaves_) {
+        savePending_ = true;
+        return;
+    }
     // Always the two designed columns, whatever the loaded store held.
     openEmpty();
     try {

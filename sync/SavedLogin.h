@@ -32,7 +32,8 @@ public:
 
     // OnShow: loads the store and fills the edits and the tick from it; a
     // failure shows "Error while loading file!" and leaves the table open and
-    // empty with its two columns.
+    // empty with its two columns. The rewrites that filling the edits causes
+    // while ticked are made once, at the end, with what the edits then hold.
     void FormShow(LoginControls& controls);
     // OnClick of CheckBox1: rewrites the store from the edits (ticked) or with
     // two empty values; a failure, a value too long for its column included,
@@ -49,6 +50,8 @@ private:
     void openEmpty();
     std::string appDir_;
     bool toldNoKeyring_ = false;
+    bool deferSaves_ = false;   // while FormShow fills the edits
+    bool savePending_ = false;
 };
 
 inline constexpr int LoginUserWidth = 255;

@@ -278,3 +278,22 @@ TEST_F(SavedLoginTest, LongValuesAreRefusedNeverCut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SavedLoginTest, LongSavedPasswordShowsWithoutError)
+{
+    const std::string password(5000, 'q');
+    saveEarlier("club", password);
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.ticked = true;  // shown before, still ticked
+    window.user = "typed";
+    login.FormShow(window);
+    EXPECT_TRUE(BoxScript::texts().empty()) << ::testing::PrintToString(BoxScript::texts());
+    EXPECT_EQ(window.pass, password);
+    EXPECT_EQ(stored().first, "club");
+    EXPECT_EQ(UnprotectPassword(stored().second), password);
+}
+
+}  // namespace
