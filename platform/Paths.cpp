@@ -102,3 +102,9 @@ std::string currentFolder() {
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
 }
+
+bool sameFile(std::string_view a, std::string_view b) {
+    struct stat x, y;
+    if (stat(nativePath(a).c_str(), &x) != 0 || stat(nativePath(b).c_str(), &y) != 0) return false;
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}

@@ -10,3 +10,6 @@ std::string nativePath(std::string_view programPath);
 // The current working folder, read whole, without a trailing separator
 // (but "/" at the root).
 std::string currentFolder();
+// True when both program paths name one existing file (the same folder entry
+// whatever the letter case or separators they are written with).
+bool sameFile(std::string_view a, std::string_view b);

@@ -12,6 +12,16 @@ class TUploadGameResultsForm : public QDialog, public Ui::TUploadGameResultsForm
 public:
     explicit TUploadGameResultsForm(QWidget* owner);
     ~TUploadGameResultsForm() override;
+
+    // "Upload Results File": the selected game and results file to the league.
+    void Button1Click(TObject* Sender);
+    // "Finished Uploading Results".
+    void Button2Click(TObject* Sender);
+    // However the window closes, the synchronisation window closes with it.
+    void FormClose(TObject* Sender);
+
+private:
+    void bindEvents();
 };
 
 extern TUploadGameResultsForm* UploadGameResultsForm;
