@@ -109,11 +109,7 @@ int countAllRecords(TClientDataSet& table)
 // The program takes no input while a request runs: every window shows it.
 class BusyCursor {
 public:
-    BusyCursor()
-    {
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        QGuiApplication::sync();
-    }
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
     ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
@@ -245,7 +241,6 @@ void TSyncForm::SyncPlayersBtnClick(TObject*)
     auto end = [this] {
         // Presses that reached the window while it waited on the service go
         // to it while it is still disabled, so they start no second chain.
-        QGuiApplication::sync();
         QCoreApplication::processEvents();
         setEnabled(true);
         SyncPlayersBtn->setEnabled(true);
