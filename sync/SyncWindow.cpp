@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QCheckBox>
 
 #include <cstdio>
 #include <filesystem>
@@ -62,11 +64,6 @@ const char* const GamesFailed = "Error getting available games from server!";
 const char* const UploadFailed = "Error while attempting to upload results file...";
 const char* const NoUpdatesPage = "<html><head></head><body>No updates to player details required</body></html>";
 
-std::vector<FieldDef> loginColumns()
-{
-    return {{"User", FieldKind::Text, 255}, {"Pass", FieldKind::Text, 8192}};
-}
-
 std::vector<FieldDef> gameListColumns()
 {
     return {{"LeagueEventID", FieldKind::Integer},
@@ -120,7 +117,8 @@ public:
 TSyncForm::TSyncForm(QWidget* owner)
     : QDialog(owner)
     , IdHTTP1(LeagueHttpOptions())
-    , UserDataSet("UserDataSet", loginColumns())
+    , Login(Form1->AppDir)
+    , UserDataSet(Login.UserDataSet)
     , GameListDataSet("GameListDataSet", gameListColumns())
 {
     setupUi(this);
@@ -143,6 +141,54 @@ TSyncForm::~TSyncForm()
 void TSyncForm::bindEvents()
 {
     connect(SyncPlayersBtn, &QPushButton::clicked, this, guard(this, &TSyncForm::SyncPlayersBtnClick));
+    connect(CheckBox1, &QCheckBox::toggled, this, guard(this, &TSyncForm::CheckBox1Click));
+    connect(Username, &QLineEdit::textChanged, this, guard(this, &TSyncForm::UsernameChange));
+    connect(Password, &QLineEdit::textChanged, this, guard(this, &TSyncForm::PasswordChange));
+}
+
+namespace {
+// The login handlers work the window's own controls, so that setting an edit
+// or the tick runs its handler as the operator's change does.
+class WindowLoginControls : public LoginControls {
+public:
+    explicit WindowLoginControls(TSyncForm* window) : w_(window) {}
+    std::string Username() const override { return textOf(w_->Username); }
+    std::string Password() const override { return textOf(w_->Password); }
+    bool Ticked() const override { return w_->CheckBox1->isChecked(); }
+    void SetUsername(const std::string& text) override { setTextOf(w_->Username, text); }
+    void SetPassword(const std::string& text) override { setTextOf(w_->Password, text); }
+    void SetTicked(bool ticked) override { w_->CheckBox1->setChecked(ticked); }
+private:
+    TSyncForm* w_;
+};
+} // namespace
+
+void TSyncForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        runGuarded([this] { FormShow(this); });
+}
+
+void TSyncForm::FormShow(TObject*)
+{
+    WindowLoginControls controls(this);
+    Login.FormShow(controls);
+}
+
+void TSyncForm::CheckBox1Click(TObject*)
+{
+    Login.CheckBox1Click(WindowLoginControls(this));
+}
+
+void TSyncForm::UsernameChange(TObject*)
+{
+    Login.UsernameChange(WindowLoginControls(this));
+}
+
+void TSyncForm::PasswordChange(TObject*)
+{
+    Login.PasswordChange(WindowLoginControls(this));
 }
 
 bool TSyncForm::eventFilter(QObject* watched, QEvent* event)

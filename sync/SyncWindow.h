@@ -8,6 +8,7 @@
 #include "data/ClientDataSet.h"
 #include "platform/HandlerGuard.h"
 #include "platform/HttpClient.h"
+#include "sync/SavedLogin.h"
 
 #include "ui_SyncWindow.h"
 
@@ -20,7 +21,9 @@ public:
     // Every request to the league web service goes through this client; its
     // cookies last the run.
     HttpClient IdHTTP1;
-    TClientDataSet UserDataSet;
+    // The saved login and its table.
+    SavedLogin Login;
+    TClientDataSet& UserDataSet;
     TClientDataSet GameListDataSet;
 
     // The web link's cursor slot.
@@ -46,6 +49,12 @@ public:
     // results file and lists the open games and waiting files again.
     void UploadResults(const std::string& eventId, const std::string& resultsPath);
 
+    // The saved login (OnShow, the tick and the two edits).
+    void FormShow(TObject* Sender);
+    void CheckBox1Click(TObject* Sender);
+    void UsernameChange(TObject* Sender);
+    void PasswordChange(TObject* Sender);
+
     void WebLinkClick(TObject* Sender);
     void WebLinkMouseEnter(TObject* Sender);
     void WebLinkMouseLeave(TObject* Sender);
@@ -54,6 +63,7 @@ public:
     bool ChainRunning() const { return chainRunning_; }
 
 protected:
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -210,6 +210,10 @@ protected:
         writeFile(path("Templates/RegisteredPlayers.xml"), registrationPacket({}));
         writeFile(path("Templates/RegisteredPrizes.xml"), prizesPacket());
         writeFile(path("Import/PlayerList.xml"), memberPacket(LocalMembers));
+        // A login store without a saved login: showing the window asks nothing of the keyring.
+        writeFile(path("Weblogin.xml"), packet("<FIELD attrname=\"User\" fieldtype=\"string\" WIDTH=\"255\"/>"
+                                               "<FIELD attrname=\"Pass\" fieldtype=\"string\" WIDTH=\"8192\"/>",
+                                               ""));
         writeFile(path("Export/NewPlayers.xml"), localMemberPacket({{1001, "Brown", "Cy"}, {1002, "Green", "Di"}}));
         service.clear();
         willingLeague();
