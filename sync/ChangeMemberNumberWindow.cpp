@@ -9,6 +9,7 @@
 #include "clock/MainWindow.h"
 #include "members/MemberListWindow.h"
 #include "platform/Boxes.h"
+#include "platform/Forms.h"
 #include "platform/Convert.h"
 #include "platform/FloatText.h"
 #include "platform/Paths.h"
@@ -71,6 +72,7 @@ TChangePlayerIDForm::TChangePlayerIDForm(QWidget* owner)
     : QDialog(owner)
 {
     setupUi(this);
+    UseDesignFont(this, "Tahoma");
     bindEvents();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/Boxes.h"
 #include "platform/ColumnListBox.h"
 #include "platform/Convert.h"
+#include "platform/Forms.h"
 #include "platform/Paths.h"
 #include "platform/QtText.h"
 #include "platform/Settings.h"
@@ -123,6 +124,8 @@ TSyncForm::TSyncForm(QWidget* owner)
 {
     setupUi(this);
     WebLink->setText(toQ(Setting("League/HomeAddress")));
+    UseDesignFont(this, "Tahoma");
+    SetPasswordCharacter(Password, '*');
     WebLink->installEventFilter(this);
     bindEvents();
 

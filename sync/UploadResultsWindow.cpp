@@ -4,6 +4,7 @@
 
 #include "clock/MainWindow.h"
 #include "platform/Boxes.h"
+#include "platform/Forms.h"
 #include "sync/SyncWindow.h"
 
 TUploadGameResultsForm* UploadGameResultsForm = nullptr;
@@ -18,6 +19,7 @@ TUploadGameResultsForm::TUploadGameResultsForm(QWidget* owner)
     : QDialog(owner)
 {
     setupUi(this);
+    UseDesignFont(this, "Tahoma");
     GameListBox->setColumnWidths({0, 200, 100, 100});
     GameListBox->setGridLines(true);
     GameListBox->setItemHeight(16);

@@ -31,8 +31,9 @@ start_display() {
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
 }
 
+# A test that prepares the program folder first copies it itself.
 start_program() {
-  cp -r "$staged" "$work/app"
+  [[ -d "$work/app" ]] || cp -r "$staged" "$work/app"
   export RAVELON_BOX_LOG="$work/boxes.log"
   (cd "$work/app" && exec "$ravelon") >"$work/program.log" 2>&1 &
   app_pid=$!

@@ -53,6 +53,7 @@ TEST_F(ChangeNumber, WindowHoldsItsControls)
     EXPECT_EQ(fromQ(w->Label2->text()), "Please enter an alternate ID number:");
     EXPECT_EQ(fromQ(w->Button1->text()), "Change To New (Empty) Player ID");
     EXPECT_EQ(fromQ(w->Label7->text()), "be resolved in the online member area. For data/results integrity, ");
+    expectNoTextCut(w);
     EXPECT_TRUE(w->PlayerName->isReadOnly());
     EXPECT_TRUE(w->Surname->isReadOnly());
     EXPECT_TRUE(w->PlayerID->isReadOnly());

@@ -4,7 +4,9 @@
 // synchronisation window at a fake league service over HTTPS (trusted through
 // the test CA). The service answers every script as a willing league would
 // until a test scripts otherwise; the modal windows are driven by the test.
+#include <QCheckBox>
 #include <QDialog>
+#include <QLabel>
 
 #include <filesystem>
 #include <functional>
@@ -185,6 +187,21 @@ inline QWidget* nextTabStop(QWidget* widget)
     while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
         next = next->nextInFocusChain();
     return next;
+}
+
+// Every label and check box shows its whole text inside the window.
+inline void expectNoTextCut(QWidget* window)
+{
+    std::vector<QWidget*> widgets;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        widgets.push_back(label);
+    for (QCheckBox* box : window->findChildren<QCheckBox*>())
+        widgets.push_back(box);
+    for (QWidget* widget : widgets) {
+        SCOPED_TRACE(widget->objectName().toStdString());
+        EXPECT_LE(widget->sizeHint().width(), widget->width());
+        EXPECT_LE(widget->x() + widget->width(), window->width());
+    }
 }
 
 struct ModalDriver {

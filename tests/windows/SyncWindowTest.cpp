@@ -35,9 +35,12 @@ TEST_F(SyncChain, WindowHoldsItsControls)
     EXPECT_EQ(fromQ(SyncForm->Label1->text()), "Username");
     EXPECT_EQ(fromQ(SyncForm->Label2->text()), "Password");
     EXPECT_EQ(SyncForm->Password->echoMode(), QLineEdit::Password);
+    setTextOf(SyncForm->Password, "abc");
+    EXPECT_EQ(fromQ(SyncForm->Password->displayText()), "***");
     EXPECT_EQ(fromQ(SyncForm->CheckBox1->text()), "Save Login Details");
     EXPECT_FALSE(SyncForm->CheckBox1->isChecked());
     EXPECT_EQ(fromQ(SyncForm->SyncPlayersBtn->text()), "Synchronize With Web Database");
+    expectNoTextCut(SyncForm);
     EXPECT_EQ(SyncForm->CursorIndex, 1);
     EXPECT_TRUE(SyncForm->BaseURL.empty());
     EXPECT_EQ(SyncForm->NewPlayers, &Form1->NewPlayersDataSet);

@@ -60,6 +60,7 @@ TEST_F(Upload, WindowHoldsItsControls)
     EXPECT_EQ(fromQ(w->Label3->text()), "file is correct ");
     EXPECT_EQ(fromQ(w->Button1->text()), "Upload Results File");
     EXPECT_EQ(fromQ(w->Button2->text()), "Finished Uploading Results");
+    expectNoTextCut(w);
     ASSERT_EQ(w->GameListBox->columnCount(), 4);
     EXPECT_TRUE(w->GameListBox->isColumnHidden(0));
     EXPECT_EQ(w->GameListBox->columnWidth(1), 200);
