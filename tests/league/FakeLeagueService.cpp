@@ -25,6 +25,9 @@ FakeLeagueService::FakeLeagueService(Scheme scheme, std::string certificate, std
     } else {
         server_ = std::make_unique<httplib::Server>();
     }
+    // Answers go out at once, as a web server's do: without this each small
+    // write of an answer waits on the client's delayed acknowledgement.
+    server_->set_tcp_nodelay(true);
     if (!server_->is_valid()) throw std::runtime_error("fake service could not be set up");
     auto withBody = [this](const httplib::Request& request, httplib::Response& response,
                            const httplib::ContentReader& reader) {
