@@ -236,8 +236,8 @@ int32_t TForm1::maxExtraIntervals()
         forgetTold("MaxExtraIntervals");
         return value;
     }
-    tellOnce("MaxExtraIntervals", std::string("Box \"") + ExtraIntervalsBox + "\": " + quoted(text) +
-                                      " is not a whole number. No extra time period is given until it "
+    tellOnce("MaxExtraIntervals", std::string("Box \"") + ExtraIntervalsBox + "\": " + quoted(text) + " " +
+                                      WholeNumberFault(text) + ". No extra time period is given until it "
                                       "is corrected.");
     return 0;
 }
@@ -741,7 +741,8 @@ std::string TForm1::CheckGameSettings() const
         const std::string text = textOf(box.edit);
         int32_t value = 0;
         if (!TryStrToInt(text, value))
-            wrong.push_back(std::string("Box \"") + box.label + "\": " + quoted(text) + " is not a whole number.");
+            wrong.push_back(std::string("Box \"") + box.label + "\": " + quoted(text) + " " + WholeNumberFault(text) +
+                            ".");
         else if (box.minutes && (value < 0 || value >= MinutesPerDay))
             wrong.push_back(std::string("Box \"") + box.label + "\": " + text +
                             " is not a number of minutes from 0 to 1439.");
@@ -764,13 +765,13 @@ std::string TForm1::CheckGameSettings() const
             const std::string cell = blindsCell(col, row);
             blank = blank && isBlank(cell);
             if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = std::string("\"") + blindsColumns[col] + "\" " + quoted(cell);
+                bad = std::string("\"") + blindsColumns[col] + "\" " + quoted(cell) + " " + WholeNumberFault(cell);
         }
         if (blank)
             continue;
         const std::string where = "Blinds table row " + std::to_string(row) + ": ";
         if (!bad.empty())
-            wrong.push_back(where + bad + " is not a whole number.");
+            wrong.push_back(where + bad + ".");
         else if (values[3] < 0 || values[3] >= MinutesPerDay)
             wrong.push_back(where + "a length of " + blindsCell(3, row) + " minutes is not from 0 to 1439.");
         else
@@ -788,13 +789,13 @@ std::string TForm1::CheckGameSettings() const
             const std::string cell = breaksCell(col, row);
             blank = blank && isBlank(cell);
             if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = std::string("\"") + breaksColumns[col] + "\" " + quoted(cell);
+                bad = std::string("\"") + breaksColumns[col] + "\" " + quoted(cell) + " " + WholeNumberFault(cell);
         }
         if (blank)
             continue;
         const std::string where = "Breaks table row " + std::to_string(row) + ": ";
         if (!bad.empty())
-            wrong.push_back(where + bad + " is not a whole number.");
+            wrong.push_back(where + bad + ".");
         else
             for (int col = 0; col < 2; ++col)
                 if (values[col] < 0 || values[col] >= MinutesPerDay)

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -596,6 +598,10 @@ void TStartForm::RefreshStartingBlinds()
                                     BlindsGrid->Cells(2, row)));
         startingLevelRows_.push_back(row);
     }
+    // The drop-down shows every entry whole, however narrow the box is.
+    QAbstractItemView* list = StartingBlinds->view();
+    list->setMinimumWidth(list->sizeHintForColumn(0) + list->verticalScrollBar()->sizeHint().width() +
+                          2 * list->frameWidth() + 8);
     const int entries = StartingBlinds->count();
     if (restoredLevel_ && remembered == restoredEntry_) {
         // A restored level stays its row while the table changes (the

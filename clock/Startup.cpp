@@ -14,12 +14,23 @@
 #include "sync/SyncWindow.h"
 #include "sync/ChangeMemberNumberWindow.h"
 #include "sync/UploadResultsWindow.h"
+#include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
+
+// The folders the program saves its files into; a save cut short by a crash
+// leaves its temporary file in one of them.
+static void removeSavesLeftByACrash(const std::string& appDir)
+{
+    for (const char* folder : {"", "\\Export", "\\Export\\EventPrizes", "\\Export\\OldResults", "\\Import",
+                               "\\Import\\Backup", "\\BlindsFiles", "\\temp"})
+        removeLeftoverSaves(nativePath(appDir + folder));
+}
 
 void CreateForms()
 {
     // The program folder is the working folder, as the main window takes it.
+    removeSavesLeftByACrash(currentFolder());
     LoadSettings(currentFolder());
     Form1 = new TForm1();
     StartForm = new TStartForm(Form1);

@@ -3,6 +3,9 @@
 #include "platform/Errors.h"
 
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/file.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -74,7 +77,42 @@ void syncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+constexpr char TempPrefix[] = ".rvsave-";
+constexpr size_t TempPrefixLength = sizeof TempPrefix - 1;
+
+// mkstemp's six characters after the prefix, nothing more.
+bool isTemporaryName(const char* name) {
+    if (std::strncmp(name, TempPrefix, TempPrefixLength) != 0) return false;
+    const char* rest = name + TempPrefixLength;
+    size_t n = 0;
+    for (; rest[n]; ++n) {
+        const char c = rest[n];
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum || n >= 6) return false;
+    }
+    return n == 6;
+}
+
 } // namespace
+
+int removeLeftoverSaves(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return 0;
+    const int dirFd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st;
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dirFd, entry->d_name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(dir);
+    return removed;
+}
 
 void setRawWriterForTests(RawWriter writer) {
     rawWriter() = std::move(writer);
@@ -96,9 +134,11 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path, const std::string& s
     folder_ = folderOf(target_);
     // The temporary name holds nothing of the target's name, so a leftover
     // after a crash is never taken for a data file by a name search.
-    tempPath_ = (folder_ == "/" ? std::string() : folder_) + "/.rvsave-XXXXXX";
+    tempPath_ = (folder_ == "/" ? std::string() : folder_) + "/" + TempPrefix + "XXXXXX";
     fd_ = ::mkstemp(tempPath_.data());
     if (fd_ < 0) throw fileCreateError(shownPath_, errno);
+    // Held until the rename, so a start-up clean-up leaves a running save alone.
+    ::flock(fd_, LOCK_EX);
     if (::fchmod(fd_, mode) != 0) fail(errno);
 }
 

@@ -34,6 +34,10 @@ private:
     bool finished_ = false;
     size_t unsynced_ = 0;
 };
+// Removes from folder (native path) the temporary files that saves cut short
+// by a crash left behind: regular files with the temporary name pattern that
+// no running save holds. Nothing else is touched. Returns how many went.
+int removeLeftoverSaves(const std::string& folder);
 // Reads a whole file; raises "Cannot open file" with shownPath.
 std::string readFileWhole(const std::string& path, const std::string& shownPath);
 std::string readFileWhole(const std::string& path);

@@ -69,7 +69,9 @@ QMessageBox::StandardButton runBox(const ShownBox& box, QMessageBox::StandardBut
                                    QMessageBox::StandardButton defaultButton) {
     QMessageBox mb(QApplication::activeWindow());
     mb.setWindowModality(Qt::ApplicationModal);
-    mb.setWindowTitle(toQ(box.caption));
+    // An empty title makes the X11 platform put the program's file name in
+    // the title bar; a blank one shows nothing.
+    mb.setWindowTitle(box.caption.empty() ? QStringLiteral(" ") : toQ(box.caption));
     mb.setTextFormat(Qt::PlainText); // texts such as "<<" are not markup
     mb.setText(toQ(box.text));
     mb.setIcon(qtIcon(box.icon));

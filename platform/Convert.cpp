@@ -75,3 +75,25 @@ int32_t StrToInt(std::string_view text) {
 std::string IntToStr(int64_t value) {
     return std::to_string(value);
 }
+
+std::string WholeNumberFault(std::string_view text) {
+    int32_t value = 0;
+    if (TryStrToInt(text, value)) return {};
+    // The same form with any number of digits is a number out of range.
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
+    bool hex = false;
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        hex = true;
+        i += 2;
+    }
+    bool digits = i < n;
+    for (; i < n && digits; ++i)
+        digits = hex ? hexDigitValue(text[i]) >= 0 : text[i] >= '0' && text[i] <= '9';
+    return digits ? "is out of range (-2147483648 to 2147483647)" : "is not a whole number";
+}

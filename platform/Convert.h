@@ -9,3 +9,8 @@
 bool TryStrToInt(std::string_view text, int32_t& value);
 int32_t StrToInt(std::string_view text);
 std::string IntToStr(int64_t value);
+
+// Why a text that TryStrToInt refuses is refused, for the operator:
+// "is out of range (-2147483648 to 2147483647)" for a whole number too large
+// for 32 bits, "is not a whole number" for anything else; "" when it converts.
+std::string WholeNumberFault(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -88,8 +89,11 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
+    // A second click on the current cell opens its editor at once (see
+    // mouseReleaseEvent): Qt's own delayed edit lets keys typed meanwhile
+    // move to another cell and land there.
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                    QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+                    QAbstractItemView::EditKeyPressed);
     setTabKeyNavigation(true);
     setWordWrap(false);
     setItemDelegate(new StringGridDelegate(this));
@@ -177,6 +181,29 @@ void StringGrid::MoveRow(int from, int to)
     for (int row = std::min(from, to); row <= std::max(from, to); ++row)
         for (int col = 0; col < columnCount(); ++col)
             showCell(col, row);
+}
+
+void StringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    secondClick_ = event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && index.isValid() &&
+                   index == currentIndex() && selectionModel()->isSelected(index) && state() != EditingState;
+    QTableWidget::mousePressEvent(event);
+}
+
+void StringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    QTableWidget::mouseReleaseEvent(event);
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (secondClick_ && event->button() == Qt::LeftButton && index.isValid() && index == currentIndex() &&
+        state() != EditingState)
+        edit(index);
+    secondClick_ = false;
+}
+
+void StringGrid::keyboardSearch(const QString&)
+{
+    // A grid has no type-ahead: a key never moves the current cell.
 }
 
 void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)

@@ -44,11 +44,15 @@ public:
     // the rows between shift towards from. Fires nothing.
     void MoveRow(int from, int to);
 
+    void keyboardSearch(const QString& search) override;
+
 signals:
     void SetEditText(int col, int row, const QString& text);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     friend class StringGridDelegate;
@@ -61,4 +65,5 @@ private:
 
     std::vector<std::vector<std::string>> cells_; // [row][col], Windows-1252
     bool rowMoving_ = false;
+    bool secondClick_ = false; // the press fell on the current, selected cell
 };

@@ -148,7 +148,9 @@ TEST_F(RealBoxes, ExceptionBoxShowsTitleTextAndErrorIcon) {
 TEST_F(RealBoxes, SystemMessageHasNoCaptionAndOneButton) {
     pressWhenShown(QMessageBox::Ok);
     ShowSystemMessage("Error while loading file!");
-    EXPECT_EQ(seen.title, "");
+    // Blank, not empty: X11 shows the program file's name for an empty title.
+    EXPECT_EQ(seen.title, " ");
+    EXPECT_EQ(BoxScript::shown().back().caption, "");
     EXPECT_EQ(seen.text, "Error while loading file!");
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);

@@ -208,3 +208,31 @@ TEST_F(AtomicSave, ReadOfUnreadableFileIsOpenError) {
     put(target, OldBytes, 0200);
     EXPECT_THROW(readFileWhole(target, "shown.xml"), EFOpenError);
 }
+
+TEST_F(AtomicSave, LeftoversOfCutSavesGoAndNothingElse) {
+    put(target, OldBytes);
+    for (const char* name : {".rvsave-Ab12Cd", ".rvsave-000000", ".rvsave-Ab12C", ".rvsave-Ab12Cde", "x.rvsave-Ab12Cd",
+                             ".rvsave-Ab.2Cd", "rvsave-Ab12Cd", "NewPlayers.xml"})
+        put(folder + "/" + name, "partial");
+    fs::create_directory(folder + "/.rvsave-dir123");
+    fs::create_symlink(target, folder + "/.rvsave-link12");
+
+    EXPECT_EQ(removeLeftoverSaves(folder), 2);
+    EXPECT_EQ(entries(), (std::set<std::string>{"DefaultBlinds.xml", ".rvsave-Ab12C", ".rvsave-Ab12Cde", "x.rvsave-Ab12Cd",
+                                                ".rvsave-Ab.2Cd", "rvsave-Ab12Cd", "NewPlayers.xml", ".rvsave-dir123",
+                                                ".rvsave-link12"}));
+    EXPECT_EQ(contents(target), OldBytes);
+    EXPECT_EQ(removeLeftoverSaves(folder + "/missing"), 0);
+}
+
+TEST_F(AtomicSave, CleanUpLeavesARunningSaveAlone) {
+    int removedMidSave = -1;
+    setRawWriterForTests([&](int fd, std::string_view bytes) {
+        removedMidSave = removeLeftoverSaves(folder);
+        return ::write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) ? 0 : EIO;
+    });
+    writeFileAtomically(target, "saved");
+    EXPECT_EQ(removedMidSave, 0);
+    EXPECT_EQ(contents(target), "saved");
+    EXPECT_EQ(entries(), std::set<std::string>{"DefaultBlinds.xml"});
+}

@@ -117,3 +117,26 @@ TEST(IntegerConversion, IntToStrGivesPlainDecimal) {
 TEST(IntegerConversion, IntToStrRoundTrips) {
     for (int32_t v : {0, 1, -1, 29, 2147483647, INT32_MIN}) EXPECT_EQ(StrToInt(IntToStr(v)), v);
 }
+
+TEST(IntegerConversion, WholeNumberFaultTellsRangeFromForm) {
+    const char* const outOfRange = "is out of range (-2147483648 to 2147483647)";
+    const char* const notANumber = "is not a whole number";
+    const struct { const char* text; const char* fault; } cases[] = {
+        {"300", ""},
+        {"-2147483648", ""},
+        {"$FFFFFFFF", ""},
+        {"99999999999", outOfRange},
+        {"2147483648", outOfRange},
+        {"-2147483649", outOfRange},
+        {"  +99999999999", outOfRange},
+        {"$1FFFFFFFF", outOfRange},
+        {"", notANumber},
+        {"-", notANumber},
+        {"$", notANumber},
+        {"12x", notANumber},
+        {"99999999999 ", notANumber},
+        {"1.5", notANumber},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WholeNumberFault(c.text), c.fault) << "'" << c.text << "'";
+}

@@ -207,6 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                   "Box \"Interval for extra time periods\": 1440 is not a number of minutes from 0 to 1439."},
         CheckCase{"BuyIn", [] { StartForm->BuyInCost->setText(""); },
                   "Box \"Buy-In\": \"\" is not a whole number."},
+        CheckCase{"ChipsBeyond32Bits", [] { StartForm->StartingChips->setText("99999999999"); },
+                  "Box \"Starting Chip Stack\": \"99999999999\" is out of range (-2147483648 to 2147483647)."},
+        CheckCase{"BigBlindBeyond32Bits", [] { StartForm->BlindsGrid->SetCells(1, 2, "3000000000"); },
+                  "Blinds table row 2: \"Big Blind\" \"3000000000\" is out of range (-2147483648 to "
+                  "2147483647)."},
         CheckCase{"LevelLength",
                   [] {
                       StartForm->BlindsGrid->SetCells(3, 2, "15 min");

@@ -120,6 +120,24 @@ TEST_F(MainWindow, AdvertisementThatIsNoJpegIsReportedAndTheSecondStaysDesigned)
     EXPECT_EQ(Form1->SideAd->lastPicture(), "");  // the rest of the step is skipped
 }
 
+TEST_F(MainWindow, StartUpRemovesTheTemporaryFilesOfCutSaves)
+{
+    const std::vector<std::string> leftovers = {".rvsave-a1B2c3", "Export/.rvsave-zzzzzz",
+                                                "Export/EventPrizes/.rvsave-000000", "Import/.rvsave-Q1w2E3",
+                                                "Import/Backup/.rvsave-x9x9x9", "BlindsFiles/.rvsave-AAAAAA",
+                                                "temp/.rvsave-tttttt"};
+    for (const std::string& name : leftovers)
+        writeFile(path(name), "<?xml version=\"1.0\"?><DATAPACKET");
+    writeFile(path("Export/keep.rvsave-a1B2c3"), "data");
+    const std::string blinds = readFile(path("DefaultBlinds.xml"));
+    createForms();
+    for (const std::string& name : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
+    EXPECT_EQ(readFile(path("Export/keep.rvsave-a1B2c3")), "data");
+    EXPECT_EQ(readFile(path("DefaultBlinds.xml")), blinds);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+}
+
 TEST_F(MainWindow, BrokenConfigFileIsReportedOnce)
 {
     writeFile(path("DefaultGameConfig.xml"), "<?xml version=\"1.0\"?><ROWDATA/>");

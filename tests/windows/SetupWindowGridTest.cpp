@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 
 #include "clock/MainWindow.h"
@@ -140,4 +141,145 @@ TEST_F(StartFormGrid, HeaderRowIsFixedAndColumnsHaveTheirWidths)
     EXPECT_EQ(grid->Cells(4, 1), "");
     EXPECT_EQ(grid->Cells(-1, 1), "");
     EXPECT_EQ(grid->Cells(0, -1), "");
+}
+
+namespace {
+
+enum class WayIn { DoubleClick, SecondClick, SecondClickTypedAtOnce, TypeOnSelected, F2, TabFromCellBefore,
+                   TabFromEditorBefore };
+
+struct EditCase {
+    const char* name;
+    WayIn way;
+    int row;        // the Big Blind cell of this row is the one clicked
+    bool scrolled;  // the grid is first scrolled to its last rows
+};
+
+class GridWayIn : public StartFormGrid, public ::testing::WithParamInterface<EditCase> {
+protected:
+    // A short double-click time keeps the waits below short.
+    void SetUp() override
+    {
+        savedInterval_ = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(150);
+        StartFormGrid::SetUp();
+    }
+    void TearDown() override
+    {
+        StartFormGrid::TearDown();
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(savedInterval_);
+    }
+    int savedInterval_ = 0;
+    QPoint centreOf(int col, int row) const { return grid->visualRect(grid->model()->index(row - 1, col)).center(); }
+    void click(int col, int row) { QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centreOf(col, row)); }
+    void press(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+    void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
+    // Lets any edit that waits for the double-click time happen.
+    static void waitPastDoubleClick() { QTest::qWait(QApplication::doubleClickInterval() + 100); }
+};
+
+} // namespace
+
+TEST_P(GridWayIn, TypingGoesToTheCellThatWasChosen)
+{
+    const EditCase& c = GetParam();
+    StartForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    grid->setFocus();
+    std::vector<std::vector<std::string>> before;
+    for (int row = 0; row < grid->RowCount(); ++row)
+        before.push_back(rowOf(grid, row));
+    if (c.scrolled)
+        grid->scrollToBottom();
+    ASSERT_TRUE(grid->viewport()->rect().contains(centreOf(1, c.row))) << "row " << c.row << " is not in sight";
+
+    const int col = 1;
+    switch (c.way) {
+    case WayIn::DoubleClick:
+        click(0, c.row);
+        waitPastDoubleClick();
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centreOf(col, c.row));
+        break;
+    case WayIn::SecondClick:
+    case WayIn::SecondClickTypedAtOnce:
+        click(col, c.row);
+        waitPastDoubleClick();
+        click(col, c.row);
+        if (c.way == WayIn::SecondClick)
+            waitPastDoubleClick();
+        break;
+    case WayIn::TypeOnSelected:
+        click(col, c.row);
+        break;
+    case WayIn::F2:
+        click(col, c.row);
+        press(Qt::Key_F2);
+        break;
+    case WayIn::TabFromCellBefore:
+        click(col - 1, c.row);
+        press(Qt::Key_Tab);
+        break;
+    case WayIn::TabFromEditorBefore:
+        click(col - 1, c.row);
+        press(Qt::Key_F2);
+        press(Qt::Key_Tab);
+        break;
+    }
+    if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // replace what the cell held
+    type("3");
+    waitPastDoubleClick();
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor has the keyboard";
+    EXPECT_EQ(editor->property("gridRow").toInt(), c.row);
+    EXPECT_EQ(editor->property("gridCol").toInt(), col);
+    EXPECT_TRUE(editor->hasFocus());  // the caret shows in it
+    type("00");
+    press(Qt::Key_Return);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(grid->Cells(col, c.row), "300");
+    for (int row = 0; row < grid->RowCount(); ++row) {
+        std::vector<std::string> expected = before[row];
+        if (row == c.row)
+            expected[col] = "300";
+        EXPECT_EQ(rowOf(grid, row), expected) << "row " << row;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, GridWayIn,
+    ::testing::Values(EditCase{"DoubleClick", WayIn::DoubleClick, 6, false},
+                      EditCase{"SecondClick", WayIn::SecondClick, 6, false},
+                      EditCase{"SecondClickTypedAtOnce", WayIn::SecondClickTypedAtOnce, 6, false},
+                      EditCase{"TypeOnSelected", WayIn::TypeOnSelected, 6, false},
+                      EditCase{"F2", WayIn::F2, 6, false},
+                      EditCase{"TabFromCellBefore", WayIn::TabFromCellBefore, 6, false},
+                      EditCase{"TabFromEditorBefore", WayIn::TabFromEditorBefore, 6, false},
+                      EditCase{"DoubleClickScrolled", WayIn::DoubleClick, 27, true},
+                      EditCase{"SecondClickScrolled", WayIn::SecondClick, 27, true},
+                      EditCase{"SecondClickTypedAtOnceScrolled", WayIn::SecondClickTypedAtOnce, 22, true},
+                      EditCase{"TypeOnSelectedScrolled", WayIn::TypeOnSelected, 27, true},
+                      EditCase{"F2Scrolled", WayIn::F2, 27, true},
+                      EditCase{"TabFromCellBeforeScrolled", WayIn::TabFromCellBefore, 27, true},
+                      EditCase{"TabFromEditorBeforeScrolled", WayIn::TabFromEditorBefore, 27, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartFormGrid, StartingLevelListShowsItsLongestEntryWhole)
+{
+    const std::vector<std::string> cells = {"150000", "300000", "50000", "15"};
+    for (int col = 0; col < 4; ++col)
+        grid->SetCells(col, 25, cells[col]);
+    StartForm->RefreshStartingBlinds();
+    QComboBox* combo = StartForm->StartingBlinds;
+    const QString longest = "150000/300000+50000";
+    ASSERT_EQ(combo->findText(longest), combo->count() - 1);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect entry = list->visualRect(list->model()->index(combo->count() - 1, 0));
+    const int textWidth = list->fontMetrics().horizontalAdvance(longest);
+    EXPECT_GE(list->viewport()->width(), textWidth + 6) << "the list is narrower than its longest entry";
+    EXPECT_GE(entry.width(), textWidth + 6);
+    combo->hidePopup();
 }
