@@ -26,10 +26,15 @@ void PictureButton::paintEvent(QPaintEvent* event) {
         QLabel::paintEvent(event);
         return;
     }
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Scaled once per picture and size, not on every paint.
     const QSize shown = picture.size().scaled(size(), Qt::KeepAspectRatio);
-    painter.drawPixmap(QRect(QPoint(0, 0), shown), picture);
+    if (scaledFrom_ != picture.cacheKey() || scaled_.size() != shown) {
+        scaled_ = shown == picture.size() ? picture
+                                          : picture.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = picture.cacheKey();
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, scaled_);
 }
 
 void PictureButton::enterEvent(QEnterEvent* event) {

@@ -16,6 +16,7 @@
 // - While Enabled is false: no down, up, click or double click (a disabled
 //   image takes no clicks); enter and leave still come.
 #include <QLabel>
+#include <QPixmap>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 private:
+    QPixmap scaled_;                   // the picture at the size shown
+    qint64 scaledFrom_ = 0;            // cacheKey of the picture scaled_ was made from
     std::string lastPicture_;
     std::vector<std::string> pictureLog_;
     Qt::MouseButtons pressed_;         // buttons whose press we reported

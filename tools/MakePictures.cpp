@@ -184,27 +184,29 @@ void drawChip(QPainter& p, QPointF centre, qreal r, QColor colour)
 
 QImage drawGoldImage()
 {
+    // The table behind the clock, the players and the prize pool: a thin rail
+    // round a wide gold felt, so text anywhere on it stands on gold.
     const int w = 992, h = 486;
     QImage image(w, h, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF rail(6, 6, w - 12, h - 12);
+    const QRectF rail(1, 1, w - 2, h - 2);
     QLinearGradient railFill(0, 0, 0, h);
     railFill.setColorAt(0, QColor(30, 110, 60));
     railFill.setColorAt(1, QColor(12, 70, 34));
-    p.setPen(QPen(QColor(8, 50, 24), 3));
+    p.setPen(QPen(QColor(8, 50, 24), 2));
     p.setBrush(railFill);
-    p.drawRoundedRect(rail, h / 2.0 - 6, h / 2.0 - 6);
+    p.drawRoundedRect(rail, 40, 40);
 
-    const QRectF gold = rail.adjusted(18, 18, -18, -18);
+    const QRectF gold = rail.adjusted(7, 7, -7, -7);
     QRadialGradient goldFill(gold.center(), gold.width() / 2);
-    goldFill.setColorAt(0, QColor(255, 246, 214));
-    goldFill.setColorAt(0.7, QColor(248, 224, 150));
-    goldFill.setColorAt(1, QColor(226, 184, 74));
-    p.setPen(QPen(QColor(184, 134, 11), 4));
+    goldFill.setColorAt(0, QColor(255, 248, 222));
+    goldFill.setColorAt(0.7, QColor(250, 230, 165));
+    goldFill.setColorAt(1, QColor(236, 200, 110));
+    p.setPen(QPen(QColor(184, 134, 11), 3));
     p.setBrush(goldFill);
-    p.drawRoundedRect(gold, gold.height() / 2, gold.height() / 2);
+    p.drawRoundedRect(gold, 33, 33);
     return image;
 }
 

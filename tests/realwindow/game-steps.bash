@@ -1,8 +1,9 @@
 # Steps of a game driven through the real windows, shared by the game tests.
 # Sourced after lib.sh (its name keeps it out of the list of tests). The
-# positions inside the windows were read from screenshots of the 1280x1024
-# display: the set-up window is placed at 50,50 with its designed size and no
-# window manager moves it, and the main window fills the screen.
+# positions inside the set-up and rebuy windows were read from screenshots of
+# the 1280x1024 display: the set-up window is placed at 50,50 with its designed
+# size and no window manager moves it. The main window's controls are found in
+# the layout the program writes (layout_of in lib.sh).
 statecheck=$(realpath "$5")
 main_title="Tavendor Ravelon. Raise your game!"
 setup_title="Start/Restart/Configure"
@@ -85,7 +86,7 @@ press_begin() {
 # The rebuy window from the main window's "Rebuy / Add-On" button, then its
 # "Rebuy" button.
 press_rebuy() {
-  click_at "$1" 751 980
+  click_control RebuyAddonButton
   local rebuy
   rebuy=$(wait_window "$rebuy_title")
   sleep 0.3

@@ -35,6 +35,7 @@ start_display() {
 start_program() {
   [[ -d "$work/app" ]] || cp -r "$staged" "$work/app"
   export RAVELON_BOX_LOG="$work/boxes.log"
+  export RAVELON_LAYOUT_LOG="$work/layout.log"
   (cd "$work/app" && exec "$ravelon") >"$work/program.log" 2>&1 &
   app_pid=$!
 }
@@ -63,4 +64,23 @@ close_and_wait() {
   kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after its main window closed"
   wait "$app_pid" || exit_code=$?
   app_pid=
+}
+
+# The main window's layout as the program last wrote it: one line per control,
+# "<name> <shown> <x> <y> <width> <height> <font px>", in screen coordinates.
+# layout_of <name> prints the control's line without its name.
+layout_of() {
+  local line
+  line=$(grep "^$1 " "$work/layout.log" 2>/dev/null) || fail "the layout holds no $1"
+  echo "${line#* }"
+}
+
+# Clicks the middle of a main-window control, wherever the layout put it.
+click_control() {
+  local shown x y w h
+  read -r shown x y w h _ < <(layout_of "$1")
+  [[ "$shown" == 1 ]] || fail "$1 is not shown"
+  xdotool mousemove $((x + w / 2)) $((y + h / 2))
+  sleep 0.2
+  xdotool click 1
 }
