@@ -62,6 +62,10 @@ static void resetModuleGlobals()
 
 void setFontColour(QLabel* label, const QColor& colour)
 {
+    // A tick sets the colours every second; only a change restyles and repaints.
+    const QVariant shown = label->property("fontColour");
+    if (shown.isValid() && shown.value<QColor>() == colour)
+        return;
     static const QRegularExpression colourRule(QStringLiteral("(^|;)\\s*color:[^;]*;?"));
     QString sheet = label->styleSheet();
     sheet.replace(colourRule, QStringLiteral("\\1"));

@@ -1,5 +1,7 @@
 // screenshot <out.png>                 grabs the whole X screen into a PNG
 // screenshot --check-not-blank <png>   exit 0 when the picture shows something
+// screenshot --ink-rows <png> x y w h   prints the first and last row of the
+//                                      rectangle that hold dark ink, "top bottom"
 // Used by the real-window tests under Xvfb.
 #include <QGuiApplication>
 #include <QImage>
@@ -35,6 +37,36 @@ int checkNotBlank(const char* path)
     return 1;
 }
 
+// Dark text (black digits) on the light clock background.
+int inkRows(const char* path, int x, int y, int w, int h)
+{
+    QImage image;
+    if (!image.load(QString::fromLocal8Bit(path))) {
+        std::fprintf(stderr, "screenshot: cannot read %s\n", path);
+        return 1;
+    }
+    image = image.convertToFormat(QImage::Format_RGB32);
+    const QRect area = QRect(x, y, w, h).intersected(image.rect());
+    int top = -1, bottom = -1;
+    for (int row = area.top(); row <= area.bottom(); ++row) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int col = area.left(); col <= area.right(); ++col) {
+            const QRgb c = line[col];
+            if (qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80) {
+                if (top < 0) top = row;
+                bottom = row;
+                break;
+            }
+        }
+    }
+    if (top < 0) {
+        std::fprintf(stderr, "screenshot: no ink in the rectangle\n");
+        return 1;
+    }
+    std::printf("%d %d\n", top, bottom);
+    return 0;
+}
+
 // Test machines run without a session; the runtime folder is not used.
 void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
 {
@@ -66,7 +98,10 @@ int grab(int argc, char** argv, const char* path)
 int main(int argc, char** argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--check-not-blank") == 0) return checkNotBlank(argv[2]);
+    if (argc == 7 && std::strcmp(argv[1], "--ink-rows") == 0)
+        return inkRows(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     if (argc == 2 && argv[1][0] != '-') return grab(argc, argv, argv[1]);
-    std::fprintf(stderr, "usage: screenshot <out.png> | screenshot --check-not-blank <png>\n");
+    std::fprintf(stderr, "usage: screenshot <out.png> | screenshot --check-not-blank <png> | "
+                         "screenshot --ink-rows <png> x y w h\n");
     return 2;
 }
