@@ -1,13 +1,14 @@
 # The prize split window from the rebuys/add-ons window: a pool of 333 split
 # 60/30/10, then a percentage that is no number, which the message dialog
-# reports. Positions were read from screenshots of the 1280x1024 display.
+# reports. Positions inside the rebuy and split windows were read from
+# screenshots of the 1280x1024 display; the main window's button from its layout.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 start_display
 start_program
 main=$(wait_window "$main_title")
 sleep 1
-click_at "$main" 751 980
+click_control RebuyAddonButton
 rebuy=$(wait_window "$rebuy_title")
 sleep 0.3
 click_at "$rebuy" 110 576
