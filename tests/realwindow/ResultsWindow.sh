@@ -4,20 +4,22 @@
 # still in each time), two prizes typed into the prize table and saved by
 # moving to another control; the registration file holds the three places and
 # the prizes file the two prizes. Positions inside the windows come from their
-# fixed designs; the main window's results button moves with the screen.
+# fixed designs; the main window's results button moves with the screen and is
+# found in the layout the program writes.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 list_title="Add Player From List"
 results_title="Results & Prizes"
 
-run_event() { # <width> <height> <x> <y> of the main window's results button
-  local width=$1 height=$2 button_x=$3 button_y=$4
+run_event() { # <width> <height> of the screen
+  local width=$1 height=$2
   start_display "${width}x${height}"
   rm -rf "$work/app"
   cp -r "$staged" "$work/app"
   sed -i 's/PlayerRegistations="1"/PlayerRegistations="0"/' "$work/app/DefaultGameConfig.xml"
   export RAVELON_BOX_LOG="$work/boxes.log"
-  rm -f "$work/boxes.log"
+  export RAVELON_LAYOUT_LOG="$work/layout.log"
+  rm -f "$work/boxes.log" "$work/layout.log"
   restart_program
   main=$(wait_window "$main_title")
   sleep 1
@@ -42,7 +44,7 @@ run_event() { # <width> <height> <x> <y> of the main window's results button
   "$wmclose" "$setup"
   wait_gone "$setup_title"
 
-  click_at "$main" "$button_x" "$button_y" # "Results"
+  click_control ResultsButton
   results=$(wait_window "$results_title")
   xdotool windowfocus --sync "$results"
   sleep 0.5
@@ -91,6 +93,6 @@ run_event() { # <width> <height> <x> <y> of the main window's results button
 }
 
 # The button's place on each screen, read from a screenshot of the main window.
-run_event 1280 720 975 698
-run_event 1920 1080 1295 1036
+run_event 1280 720
+run_event 1920 1080
 echo "ok"
