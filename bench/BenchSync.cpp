@@ -1,8 +1,9 @@
 // A whole synchronisation (base address, new members, the member list,
 // open games) against the local fake league service over HTTPS with a
 // 50,000-member list, beside its yardstick: the download of the same list
-// alone plus TAddPlayerFromList::LoadPlayerList of the same file. Bound: the
-// synchronisation takes at most 1.5 times the yardstick.
+// alone (a request on its own, so it connects as the synchronisation's first
+// request does) plus TAddPlayerFromList::LoadPlayerList of the same file.
+// Bound: the synchronisation takes at most 1.5 times the yardstick.
 #include <QApplication>
 #include <QDialog>
 
@@ -121,7 +122,6 @@ double secondsOf(const std::function<void()>& work)
 void BM_SynchroniseAgainstDownloadAndLoad(benchmark::State& state)
 {
     Program program;
-    HttpClient client(LeagueHttpOptions());
     const LeagueLogin login{"club", "s3cret"};
     double chain = 0, download = 0, load = 0;
     for (auto _ : state) {
@@ -131,7 +131,10 @@ void BM_SynchroniseAgainstDownloadAndLoad(benchmark::State& state)
             state.SkipWithError("the synchronisation did not run through");
             break;
         }
-        download += secondsOf([&] { DownloadPlayerList(client, program.service.base(), login, Form1->AppDir); });
+        download += secondsOf([&] {
+            HttpClient client(LeagueHttpOptions());
+            DownloadPlayerList(client, program.service.base(), login, Form1->AppDir);
+        });
         load += secondsOf([] { AddPlayerFromList->LoadPlayerList(); });
     }
     const double n = double(state.iterations());
