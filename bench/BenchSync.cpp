@@ -28,37 +28,12 @@
 #include "sync/SyncWindow.h"
 #include "tests/league/FakeLeagueService.h"
 #include "tests/league/TestCertificates.h"
+#include "bench/MemberPacket.h"
 
 namespace {
 
-constexpr int MemberCount = 50000;
 constexpr double Bound = 1.5;
 using Clock = std::chrono::steady_clock;
-
-std::string memberPacket()
-{
-    TClientDataSet table("PlayerListDataSet", {{"PlayerID", FieldKind::Integer, 0},
-                                               {"Surname", FieldKind::Text, 50},
-                                               {"GivenName", FieldKind::Text, 50}});
-    table.SetLogChanges(false);
-    uint32_t seed = 12345;
-    auto name = [&seed](int letters) {
-        std::string text;
-        for (int i = 0; i < letters; ++i) {
-            seed = seed * 1664525u + 1013904223u;
-            text += static_cast<char>('a' + (seed >> 16) % 26);
-        }
-        text[0] = static_cast<char>(text[0] - 'a' + 'A');
-        return text;
-    };
-    for (int i = 0; i < MemberCount; ++i) {
-        table.Append();
-        table.FieldByName("PlayerID").SetAsString(std::to_string(100000 + i));
-        table.FieldByName("Surname").SetAsString(name(9));
-        table.FieldByName("GivenName").SetAsString(name(6));
-    }
-    return table.saveToBytes();
-}
 
 const char* const GameList =
     "<?xml version=\"1.0\" standalone=\"yes\"?><DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"

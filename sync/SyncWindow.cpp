@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,34 @@ int countAllRecords(TClientDataSet& table)
     const int count = table.GetRecordCount();
     table.SetFiltered(true);
     return count;
+}
+
+// Takes each member that the league accepted out of table and saves table to
+// the file that fileName gives, once per member removed; a number no record
+// has removes nothing. A failed save is told and the next number still goes.
+// False when any save failed.
+bool removeAccepted(TClientDataSet& table, const std::vector<int>& ids, const char* saveFailed,
+                    const std::function<std::string()>& fileName)
+{
+    bool saved = true;
+    for (const int id : ids) {
+        table.SetFilterText("PlayerID = " + IntToStr(id));
+        table.SetFiltered(true);
+        if (!table.Eof()) {
+            table.SetLogChanges(false);
+            table.Delete();
+            table.SetFiltered(false);
+            try {
+                table.SaveToFile(fileName());
+                table.SetLogChanges(false);
+            } catch (...) {
+                saved = false;
+                ShowSystemMessage(saveFailed);
+            }
+        }
+        table.SetFiltered(false);
+    }
+    return saved;
 }
 
 // The program takes no input while a request runs: every window shows it.
@@ -340,24 +369,9 @@ bool TSyncForm::sendNewPlayers()
         }
         showResponse(ServerResponseFile);
 
-        for (const int id : InsertedIDs(response)) {
-            NewPlayers->SetFilterText("PlayerID = " + IntToStr(id));
-            NewPlayers->SetFiltered(true);
-            if (!NewPlayers->Eof()) {
-                NewPlayers->SetLogChanges(false);
-                NewPlayers->Delete();
-                NewPlayers->SetFiltered(false);
-                try {
-                    NewPlayersFile = appDir + NewPlayersName;
-                    NewPlayers->SaveToFile(NewPlayersFile);
-                    NewPlayers->SetLogChanges(false);
-                } catch (...) {
-                    goOn = false;
-                    ShowSystemMessage(NewPlayersSaveFailed);
-                }
-            }
-            NewPlayers->SetFiltered(false);
-        }
+        if (!removeAccepted(*NewPlayers, InsertedIDs(response), NewPlayersSaveFailed,
+                            [&] { return NewPlayersFile = appDir + NewPlayersName; }))
+            goOn = false;
 
         DuplicateIDs = ::DuplicateIDs(response);
         if (!DuplicateIDs.empty()) {
@@ -456,23 +470,8 @@ bool TSyncForm::sendUpdatedPlayers()
         }
         showResponse(ServerResponseFile);
 
-        for (const int id : UpdatedIDs(response)) {
-            UpdatedPlayers->SetFilterText("PlayerID = " + IntToStr(id));
-            UpdatedPlayers->SetFiltered(true);
-            if (!UpdatedPlayers->Eof()) {
-                UpdatedPlayers->SetLogChanges(false);
-                UpdatedPlayers->Delete();
-                UpdatedPlayers->SetFiltered(false);
-                try {
-                    UpdatedPlayers->SaveToFile(file);
-                    UpdatedPlayers->SetLogChanges(false);
-                } catch (...) {
-                    goOn = false;
-                    ShowSystemMessage(UpdatedPlayersSaveFailed);
-                }
-            }
-            UpdatedPlayers->SetFiltered(false);
-        }
+        if (!removeAccepted(*UpdatedPlayers, UpdatedIDs(response), UpdatedPlayersSaveFailed, [&] { return file; }))
+            goOn = false;
     } catch (...) {
         ShowMessage(UpdatesFailed);
         return false;
