@@ -8,6 +8,8 @@
 #include <atomic>
 #include <mutex>
 
+#include "tests/support/PointerEvents.h"
+#include "tests/support/StandInPrograms.h"
 #include "tests/windows/SyncFixture.h"
 
 using namespace synctest;
@@ -506,8 +508,31 @@ TEST_F(SyncChain, ANewPressStartsAgainAtTheBaseAddress)
 TEST_F(SyncChain, TheWebLinkShowsAHandWhileThePointerIsOverIt)
 {
     start();
-    SyncForm->WebLinkMouseEnter(SyncForm->WebLink);
+    SyncForm->show();
+    enter(SyncForm->WebLink);
     EXPECT_EQ(SyncForm->WebLink->cursor().shape(), Qt::PointingHandCursor);
-    SyncForm->WebLinkMouseLeave(SyncForm->WebLink);
+    leave(SyncForm->WebLink);
     EXPECT_EQ(SyncForm->WebLink->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(SyncChain, TheWebLinkOpensTheLeaguesHomePageInTheDesktopsBrowser)
+{
+    StandInPrograms desktop;
+    desktop.xdgMimeAnswers("opener.desktop\n");
+    writeSettings("HomeAddress=https://league.example.org/\n");
+    start();
+    SyncForm->show();
+    QTest::mouseClick(SyncForm->WebLink, Qt::LeftButton);
+    EXPECT_EQ(desktop.waitForRecord("opener"), std::vector<std::string>{"https://league.example.org/"});
+}
+
+TEST_F(SyncChain, WithoutAHomeAddressTheWebLinkOpensNothing)
+{
+    StandInPrograms desktop;
+    desktop.xdgMimeAnswers("opener.desktop\n");
+    start();
+    SyncForm->WebLinkClick(SyncForm->WebLink);
+    desktop.settle();
+    EXPECT_FALSE(desktop.ran("opener"));
+    EXPECT_FALSE(desktop.ran("xdg-mime"));
 }
