@@ -314,8 +314,18 @@ void TAddPlayerFromList::NewRegistrationFile()
                                  fromQ(QDate::currentDate().toString("yyyy-MM-dd")) + ")";
         std::string candidate = base;
         int counter = 1;
-        while (fileExists(candidate + ".xml")) {
+        // A name whose file was uploaded and archived stays taken: its archive
+        // copy and its prizes file belong to that event.
+        auto archived = [&](const std::string& name) {
+            return fileExists(appDir() + "\\Export\\OldResults\\" + name.substr(name.rfind('\\') + 1) + ".xml");
+        };
+        while (fileExists(candidate + ".xml") || archived(candidate)) {
             bool taken = true;
+            if (!fileExists(candidate + ".xml")) {
+                candidate = base + "-" + IntToStr(counter);
+                ++counter;
+                continue;
+            }
             try {
                 RegisteredPlayers->SetLogChanges(false);
                 RegisteredPlayers->EmptyDataSet();

@@ -128,6 +128,7 @@ TEST_F(Registration, DayFileNameTakesTheFirstFreeOrEmptyName)
         const char* name;
         std::vector<std::pair<std::string, std::string>> existing; // counter part, content
         std::string chosen;
+        std::vector<std::string> uploaded = {}; // counter parts of files archived after their upload
     };
     const std::vector<Case> cases = {
         {"a fresh day", {}, ""},
@@ -138,14 +139,20 @@ TEST_F(Registration, DayFileNameTakesTheFirstFreeOrEmptyName)
         {"an unreadable file is passed by", {{"", "not a packet"}}, "-1"},
         {"a file of another kind is passed by", {{"", memberPacket({})}}, "-1"},
         {"an empty file with no bytes", {{"", ""}}, "-1"},
+        {"an uploaded and archived name is passed by", {}, "-1", {""}},
+        {"an archived name beyond a full file", {{"", full}}, "-2", {"-1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& entry : fs::directory_iterator(path("Export")))
             if (entry.is_regular_file())
                 fs::remove(entry.path());
+        for (const auto& entry : fs::directory_iterator(path("Export/OldResults")))
+            fs::remove(entry.path());
         for (const auto& [counter, content] : c.existing)
             writeFile(registrationFile(counter), content);
+        for (const std::string& counter : c.uploaded)
+            writeFile(path("Export/OldResults/RegisteredPlayers(" + today() + ")" + counter + ".xml"), full);
         writeFile(prizesFile(c.chosen), "old prizes");
         list()->NewRegistrationFile();
         EXPECT_EQ(list()->RegistrationFile,
