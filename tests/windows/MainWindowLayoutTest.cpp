@@ -79,11 +79,13 @@ TEST_F(MainWindowLayout, DesignAreaShowsEveryControlAtItsDesignPlaceAndFont)
     for (QWidget* widget : placed) {
         const std::string name = widget->objectName().toStdString();
         EXPECT_EQ(widget->geometry(), canvas()->designGeometry(widget)) << name;
-        if (canvas()->designFontPixels(widget) > 0)
+        if (canvas()->designFontPixels(widget) > 0) {
             EXPECT_EQ(fontPixels(widget), canvas()->designFontPixels(widget)) << name;
+        }
         // The design texts fit their labels at the design font.
-        if (auto* label = qobject_cast<FitLabel*>(widget))
+        if (auto* label = qobject_cast<FitLabel*>(widget)) {
             EXPECT_EQ(label->shownFont(), label->font()) << name << " does not fit its design text";
+        }
     }
     // The sizes and fonts the window's description gives.
     EXPECT_EQ(Form1->GoldImage->size(), QSize(992, 486));
@@ -139,8 +141,9 @@ TEST_P(MainWindowOnScreen, PictureScalesUniformlyCentredAndNothingIsCutOrCovered
             EXPECT_NEAR(widget->height(), expected.height(), 1) << name;
         }
         EXPECT_TRUE(canvas()->rect().contains(onCanvas(widget))) << name << " leaves the window";
-        if (const int design = canvas()->designFontPixels(widget))
+        if (const int design = canvas()->designFontPixels(widget)) {
             EXPECT_EQ(fontPixels(widget), std::max(1, int(std::lround(design * scale)))) << name;
+        }
 
         // The whole text shows: its width fits and its letters stand inside.
         auto* label = qobject_cast<QLabel*>(widget);
