@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/StagedFolder.h"
 #include "clock/Startup.h"
 #include "clock/MainWindow.h"
 #include "clock/SetupWindow.h"
@@ -21,27 +22,17 @@
 #include "platform/StringGrid.h"
 
 class ClockBenchGame {
+    StagedFolder folder_;
+
 public:
     ClockBenchGame()
     {
-        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        dir_ = pattern;
-        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
-        oldDir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        BoxScript::enable();
-        FileDialogScript::enable();
         CreateForms();
     }
 
     ~ClockBenchGame()
     {
         DestroyForms();
-        std::filesystem::current_path(oldDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
 
     ClockBenchGame(const ClockBenchGame&) = delete;
@@ -72,14 +63,10 @@ public:
         QCoreApplication::sendPostedEvents();
     }
 
-    std::string path(const std::string& relative) const { return (dir_ / relative).string(); }
+    std::string path(const std::string& relative) const { return (folder_.dir() / relative).string(); }
 
     // Just before the game began: the level clock started a little after.
     std::chrono::steady_clock::time_point begunAt;
-
-private:
-    std::filesystem::path dir_;
-    std::filesystem::path oldDir_;
 };
 
 // The benchmarks' QApplication, on the offscreen platform unless told otherwise.

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/StagedFolder.h"
 #include "clock/MainWindow.h"
 #include "clock/Startup.h"
 #include "data/ClientDataSet.h"
@@ -33,22 +34,15 @@ using Clock = std::chrono::steady_clock;
 
 // The real windows in a copy of the staged program folder with the big list.
 class Program {
+    StagedFolder folder_;
+
 public:
     Program()
     {
-        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        dir_ = pattern;
-        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
-        oldDir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         TClientDataSet file("PlayerListDataSet");
         file.loadFromBytes(memberPacket());
         file.SetLogChanges(false);
-        file.SaveToFile((dir_ / "Import/PlayerList.xml").string());
-        BoxScript::enable();
-        FileDialogScript::enable();
+        file.SaveToFile((folder_.dir() / "Import/PlayerList.xml").string());
         CreateForms();
         if (AddPlayerFromList->PlayerListBox->Count() != MemberCount)
             throw std::runtime_error("the member list did not load");
@@ -56,13 +50,7 @@ public:
     ~Program()
     {
         DestroyForms();
-        std::filesystem::current_path(oldDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
-
-private:
-    std::filesystem::path dir_, oldDir_;
 };
 
 std::unique_ptr<Program> theProgram;

@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/StagedFolder.h"
 #include "clock/MainWindow.h"
 #include "clock/Startup.h"
 #include "platform/Boxes.h"
@@ -25,32 +26,13 @@ namespace {
 constexpr double BoundMs = 200.0;
 
 class Folder {
+    StagedFolder folder_;
+
 public:
-    Folder()
-    {
-        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        dir_ = pattern;
-        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        BoxScript::enable();
-        FileDialogScript::enable();
-    }
-    ~Folder()
-    {
-        std::filesystem::current_path(old_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
-    }
     void newsHost(const std::string& host) const
     {
-        std::ofstream(dir_ / "Settings.ini") << "[News]\nHost=" << host << "\n";
+        std::ofstream(folder_.dir() / "Settings.ini") << "[News]\nHost=" << host << "\n";
     }
-
-private:
-    std::filesystem::path dir_, old_;
 };
 
 // One start-up: settings read, the fourteen windows created, the main

@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bench/StagedFolder.h"
 #include "clock/MainWindow.h"
 #include "clock/Startup.h"
 #include "data/ClientDataSet.h"
@@ -46,26 +47,19 @@ const char* const GameList =
 // The real windows in a copy of the staged program folder, pointed at the
 // fake service, with the league's list already on disk.
 class Program {
+    StagedFolder folder_;
+
 public:
     Program()
     {
-        char pattern[] = "/tmp/ravelon-bench-XXXXXX";
-        if (!mkdtemp(pattern))
-            throw std::runtime_error("no temporary folder");
-        dir_ = pattern;
-        std::filesystem::copy(RAVELON_STAGED_APPDIR, dir_, std::filesystem::copy_options::recursive);
-        oldDir_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         list = memberPacket();
-        std::ofstream(dir_ / "Import/PlayerList.xml", std::ios::binary) << list;
-        std::ofstream(dir_ / "Settings.ini") << "[League]\nBootstrapAddress=" << service.url("GetBaseSyncURL.php")
+        std::ofstream(folder_.dir() / "Import/PlayerList.xml", std::ios::binary) << list;
+        std::ofstream(folder_.dir() / "Settings.ini") << "[League]\nBootstrapAddress=" << service.url("GetBaseSyncURL.php")
                                              << "\nExtraCAFile=" << testCertificates().caCert << "\n";
         service.answer("/GetBaseSyncURL.php", service.base());
         service.answer("/InsertNewPlayers.php", "");
         service.answer("/GetPlayers.php", list);
         service.answer("/GetGames.php", GameList);
-        BoxScript::enable();
-        FileDialogScript::enable();
         // The upload window closes as soon as it opens.
         setModalDriverForTests([](QDialog*) {});
         CreateForms();
@@ -76,15 +70,9 @@ public:
     {
         setModalDriverForTests({});
         DestroyForms();
-        std::filesystem::current_path(oldDir_);
-        std::error_code ignored;
-        std::filesystem::remove_all(dir_, ignored);
     }
     FakeLeagueService service{FakeLeagueService::Scheme::Https};
     std::string list;
-
-private:
-    std::filesystem::path dir_, oldDir_;
 };
 
 double secondsOf(const std::function<void()>& work)
