@@ -13,28 +13,38 @@ int hexDigitValue(char c) {
     return -1;
 }
 
+// The form in front of the digits: blanks, a sign, a hexadecimal prefix.
+struct NumberForm {
+    size_t digitsAt = 0;
+    bool negative = false;
+    bool hex = false;
+};
+
+NumberForm readNumberForm(std::string_view text) {
+    NumberForm form;
+    size_t& i = form.digitsAt;
+    const size_t n = text.size();
+    while (i < n && text[i] == ' ') ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        form.negative = text[i] == '-';
+        ++i;
+    }
+    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
+        form.hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+        form.hex = true;
+        i += 2;
+    }
+    return form;
+}
+
 } // namespace
 
 bool TryStrToInt(std::string_view text, int32_t& value) {
-    size_t i = 0;
+    const auto [digitsAt, negative, hex] = readNumberForm(text);
+    size_t i = digitsAt;
     const size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-
-    bool negative = false;
-    if (i < n && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-
-    bool hex = false;
-    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
-
     if (i == n) return false; // nothing, a sign alone or a prefix alone
 
     uint64_t magnitude = 0;
@@ -80,18 +90,10 @@ std::string WholeNumberFault(std::string_view text) {
     int32_t value = 0;
     if (TryStrToInt(text, value)) return {};
     // The same form with any number of digits is a number out of range.
-    size_t i = 0;
+    const NumberForm form = readNumberForm(text);
+    const bool hex = form.hex;
+    size_t i = form.digitsAt;
     const size_t n = text.size();
-    while (i < n && text[i] == ' ') ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) ++i;
-    bool hex = false;
-    if (i < n && (text[i] == '$' || text[i] == 'x' || text[i] == 'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-        hex = true;
-        i += 2;
-    }
     bool digits = i < n;
     for (; i < n && digits; ++i)
         digits = hex ? hexDigitValue(text[i]) >= 0 : text[i] >= '0' && text[i] <= '9';
