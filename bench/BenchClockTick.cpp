@@ -115,20 +115,9 @@ void BM_BareWriteAndRename(benchmark::State& state)
 }
 BENCHMARK(BM_BareWriteAndRename)->Unit(benchmark::kMicrosecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-int runAll(int& argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    theFixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runClockBenchmarks(argc, argv, runAll);
+    return runWindowBenchmarks(argc, argv, [] { theFixture.reset(); });
 }

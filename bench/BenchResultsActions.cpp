@@ -150,20 +150,9 @@ BENCHMARK(BM_UpWith500Registrations)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-int runAll(int& argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    theFixture.reset();
-    benchmark::Shutdown();
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return runClockBenchmarks(argc, argv, runAll);
+    return runWindowBenchmarks(argc, argv, [] { theFixture.reset(); });
 }

@@ -88,20 +88,13 @@ BENCHMARK(BM_NewsStepWithUnreachableHost)->Iterations(20)->Repetitions(3)->Unit(
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (runs > 0) {
-        const double added = (unreachableTotal - noHostTotal) / double(runs);
-        std::printf("Start-up to the main window shown: %.1f ms without a news host, %.1f ms with an unreachable "
-                    "one.\nThe news step adds %.1f ms (bound %.0f ms): %s\n",
-                    noHostTotal / double(runs), unreachableTotal / double(runs), added, BoundMs,
-                    added <= BoundMs ? "holds" : "EXCEEDED");
-    }
-    return 0;
+    return runWindowBenchmarks(argc, argv, [] {
+        if (runs > 0) {
+            const double added = (unreachableTotal - noHostTotal) / double(runs);
+            std::printf("Start-up to the main window shown: %.1f ms without a news host, %.1f ms with an unreachable "
+                        "one.\nThe news step adds %.1f ms (bound %.0f ms): %s\n",
+                        noHostTotal / double(runs), unreachableTotal / double(runs), added, BoundMs,
+                        added <= BoundMs ? "holds" : "EXCEEDED");
+        }
+    });
 }

@@ -2,8 +2,13 @@
 // For the benchmarks that run the real windows: a fresh copy of the staged
 // program folder as the working folder, boxes and file dialogs answering from
 // their scripts; the old working folder comes back and the copy goes when it
-// is destroyed.
+// is destroyed. And their main: the benchmarks under a Qt application.
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -39,3 +44,21 @@ public:
 private:
     std::filesystem::path dir_, oldDir_;
 };
+
+// Runs the benchmarks under a Qt application, on the offscreen platform unless
+// one is set; done runs after the last benchmark, while the application lives
+// (the windows a benchmark kept must go before it).
+inline int runWindowBenchmarks(int argc, char** argv, const std::function<void()>& done = {})
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    if (done)
+        done();
+    benchmark::Shutdown();
+    return 0;
+}
