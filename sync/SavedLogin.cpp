@@ -13,6 +13,9 @@ namespace {
 
 const char* const StoredPrefix = "gcm1:";
 const char* const KeyName = "league-login-key";
+const char* const UnreadablePasswordText =
+    "The saved password cannot be read: the desktop's keyring (Secret Service) is not available or holds another "
+    "key. Type the password to use it; the saved one is kept until you change it.";
 constexpr int KeyBytes = 32, NonceBytes = 12, TagBytes = 16;
 
 std::vector<FieldDef> loginColumns()
@@ -205,6 +208,7 @@ void SavedLogin::FormShow(LoginControls& controls)
     // rewrites wait and the last state is saved once, as the steps leave it.
     deferSaves_ = true;
     savePending_ = false;
+    keptPass_.reset();
     try {
         UserDataSet.EmptyDataSet();
         UserDataSet.LoadFromFile(appDir_ + "\\Weblogin.xml");
@@ -217,7 +221,9 @@ void SavedLogin::FormShow(LoginControls& controls)
             controls.SetPassword(pass);
             if (!controls.Username().empty()) {
                 controls.SetTicked(true);
-                controls.SetPassword(UnprotectPassword(pass).value_or(""));
+                const std::optional<std::string> password = UnprotectPassword(pass);
+                controls.SetPassword(password.value_or(""));
+                if (!password) keptPass_ = pass;
             } else {
                 controls.SetTicked(false);
             }
@@ -228,6 +234,10 @@ void SavedLogin::FormShow(LoginControls& controls)
     }
     deferSaves_ = false;
     if (savePending_) CheckBox1Click(controls);
+    if (keptPass_ && !toldUnreadable_) {
+        toldUnreadable_ = true;
+        ShowMessage(UnreadablePasswordText);
+    }
 }
 
 void SavedLogin::CheckBox1Click(const LoginControls& controls)
@@ -236,6 +246,7 @@ void SavedLogin::CheckBox1Click(const LoginControls& controls)
         savePending_ = true;
         return;
     }
+    if (!controls.Ticked()) keptPass_.reset();
     // Always the two designed columns, whatever the loaded store held.
     openEmpty();
     try {
@@ -243,7 +254,9 @@ void SavedLogin::CheckBox1Click(const LoginControls& controls)
         if (controls.Ticked()) {
             user = controls.Username();
             const std::string password = controls.Password();
-            if (!password.empty()) {
+            if (password.empty() && keptPass_) {
+                pass = *keptPass_;
+            } else if (!password.empty()) {
                 try {
                     pass = ProtectPassword(password);
                 } catch (const ESecretStoreUnavailable&) {
@@ -274,5 +287,7 @@ void SavedLogin::UsernameChange(const LoginControls& controls)
 
 void SavedLogin::PasswordChange(const LoginControls& controls)
 {
+    // The operator's own edit replaces the saved password, even by nothing.
+    if (!deferSaves_) keptPass_.reset();
     if (controls.Ticked()) CheckBox1Click(controls);
 }

@@ -34,6 +34,9 @@ public:
     // failure shows "Error while loading file!" and leaves the table open and
     // empty with its two columns. The rewrites that filling the edits causes
     // while ticked are made once, at the end, with what the edits then hold.
+    // A saved password that cannot be turned back leaves the edit empty, is
+    // kept in the store until the operator edits the password or unticks,
+    // and the message dialog says so once.
     void FormShow(LoginControls& controls);
     // OnClick of CheckBox1: rewrites the store from the edits (ticked) or with
     // two empty values; a failure, a value too long for its column included,
@@ -50,6 +53,10 @@ private:
     void openEmpty();
     std::string appDir_;
     bool toldNoKeyring_ = false;
+    bool toldUnreadable_ = false;
+    // The stored form that could not be turned back, while the empty
+    // password edit stands for it.
+    std::optional<std::string> keptPass_;
     bool deferSaves_ = false;   // while FormShow fills the edits
     bool savePending_ = false;
 };

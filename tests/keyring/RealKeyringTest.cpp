@@ -79,4 +79,39 @@ TEST(NoSecretService, UserNameIsSavedWithoutThePassword)
     std::filesystem::remove_all(dir);
 }
 
+// A login saved while the keyring was there, shown in a run without it.
+TEST(NoSecretService, SavedPasswordIsKeptAndToldOnce)
+{
+    char pattern[] = "/tmp/rv-keyring-XXXXXX";
+    const std::string dir = mkdtemp(pattern);
+    BoxScript::enable();
+    BoxScript::clear();
+    ForgetLoginKey();
+    TClientDataSet earlier("UserDataSet", {{"User", FieldKind::Text, LoginUserWidth},
+                                           {"Pass", FieldKind::Text, LoginPassWidth}});
+    earlier.SetLogChanges(false);
+    earlier.Append();
+    earlier.FieldByName("User").SetAsString("club");
+    earlier.FieldByName("Pass").SetAsString("gcm1:QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo0NTY3ODkw");
+    earlier.SaveToFile(dir + "\\Weblogin.xml");
+    const auto read = [&] {
+        std::stringstream file;
+        file << std::ifstream(dir + "/Weblogin.xml").rdbuf();
+        return file.str();
+    };
+    const std::string before = read();
+    SavedLogin login(dir);
+    LoginWindow window(login);
+    login.FormShow(window);
+    login.FormShow(window);
+    EXPECT_EQ(window.user, "club");
+    EXPECT_EQ(window.pass, "");
+    EXPECT_EQ(read(), before);
+    EXPECT_EQ(BoxScript::texts(),
+              (std::vector<std::string>{"The saved password cannot be read: the desktop's keyring (Secret Service) is "
+                                        "not available or holds another key. Type the password to use it; the saved "
+                                        "one is kept until you change it."}));
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -11,10 +11,18 @@
 
 #include <sys/stat.h>
 
+#include <functional>
+
 namespace {
 
 const char* const LoadError = "Error while loading file!";
 const char* const SaveError = "Could not save file!";
+const char* const CannotSavePassword =
+    "The password cannot be saved: the desktop's keyring (Secret Service) is not available. Only the user name is "
+    "saved.";
+const char* const UnreadablePassword =
+    "The saved password cannot be read: the desktop's keyring (Secret Service) is not available or holds another "
+    "key. Type the password to use it; the saved one is kept until you change it.";
 
 class SavedLoginTest : public ::testing::Test {
 protected:
@@ -204,18 +212,115 @@ TEST_F(SavedLoginTest, ReadOnlyStoreIsNotChanged)
     EXPECT_EQ(app.read("Weblogin.xml"), before);
 }
 
-TEST_F(SavedLoginTest, AnotherUsersStoreLeavesThePasswordEmpty)
+// Why the saved password cannot be turned back in this run.
+enum class Unreadable { NoService, NoKey, AnotherKey, Damaged };
+
+TEST_F(SavedLoginTest, UnreadablePasswordIsKeptAndToldOnce)
 {
-    saveEarlier("club", "theirs");
-    setSecretBackendForTests(std::make_shared<MemorySecrets>());  // another user's keyring
+    for (const Unreadable cause : {Unreadable::NoService, Unreadable::NoKey, Unreadable::AnotherKey,
+                                   Unreadable::Damaged}) {
+        SCOPED_TRACE(static_cast<int>(cause));
+        BoxScript::clear();
+        setSecretBackendForTests(secrets);
+        ForgetLoginKey();
+        saveEarlier("club", "pw");
+        const std::string saved = stored().second;
+        auto others = std::make_shared<MemorySecrets>();  // another user's keyring
+        switch (cause) {
+        case Unreadable::NoService: secrets->available = false; break;
+        case Unreadable::NoKey: setSecretBackendForTests(others); break;
+        case Unreadable::AnotherKey:
+            others->values["league-login-key"] = std::string(64, 'a');
+            setSecretBackendForTests(others);
+            break;
+        case Unreadable::Damaged: {
+            std::string damaged = saved;
+            damaged[10] = damaged[10] == 'A' ? 'B' : 'A';
+            writeStore("club", damaged);
+            break;
+        }
+        }
+        ForgetLoginKey();  // a new run
+        const std::string before = app.read("Weblogin.xml");
+        const std::string kept = stored().second;
+
+        SavedLogin login(app.dir);
+        LoginWindow window(login);
+        login.FormShow(window);
+        EXPECT_EQ(window.user, "club");
+        EXPECT_EQ(window.pass, "");
+        EXPECT_TRUE(window.ticked);
+        EXPECT_EQ(app.read("Weblogin.xml"), before) << "the store is left as it was";
+        ASSERT_EQ(BoxScript::shown().size(), 1u);
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+        EXPECT_EQ(BoxScript::shown()[0].text, UnreadablePassword);
+        login.FormShow(window);
+        EXPECT_EQ(app.read("Weblogin.xml"), before);
+        EXPECT_EQ(BoxScript::shown().size(), 1u) << "told once per run";
+
+        // The user name is the operator's to change; the saved password stays.
+        window.typeUsername("s");
+        EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"clubs", kept}));
+
+        // A new password typed replaces it, as the keyring allows.
+        window.typePassword("n");
+        if (cause == Unreadable::NoService) {
+            EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"clubs", ""}));
+            EXPECT_EQ(BoxScript::texts().back(), CannotSavePassword);
+        } else {
+            EXPECT_EQ(stored().first, "clubs");
+            EXPECT_EQ(UnprotectPassword(stored().second), "n");
+            EXPECT_EQ(BoxScript::shown().size(), 1u);
+        }
+        secrets->available = true;
+    }
+}
+
+TEST_F(SavedLoginTest, UnreadablePasswordComesBackWithTheKeyring)
+{
+    saveEarlier("club", "pw");
+    secrets->available = false;
     ForgetLoginKey();
+    {
+        SavedLogin login(app.dir);
+        LoginWindow window(login);
+        login.FormShow(window);
+    }
+    secrets->available = true;
+    ForgetLoginKey();  // the next run, with the keyring back
+    BoxScript::clear();
     SavedLogin login(app.dir);
     LoginWindow window(login);
     login.FormShow(window);
-    EXPECT_EQ(window.user, "club");
-    EXPECT_TRUE(window.ticked);
-    EXPECT_EQ(window.pass, "");
+    EXPECT_EQ(window.pass, "pw");
     EXPECT_TRUE(BoxScript::texts().empty());
+}
+
+TEST_F(SavedLoginTest, OperatorsOwnEditsReplaceTheUnreadablePassword)
+{
+    struct Case {
+        const char* name;
+        std::function<void(LoginWindow&)> edit;
+        std::pair<std::string, std::string> after;
+    };
+    const std::vector<Case> cases = {
+        {"unticked", [](LoginWindow& w) { w.SetTicked(false); }, {"", ""}},
+        {"unticked and ticked again", [](LoginWindow& w) { w.SetTicked(false); w.SetTicked(true); }, {"club", ""}},
+        {"typed and erased", [](LoginWindow& w) { w.typePassword("x"); w.SetPassword(""); }, {"club", ""}},
+    };
+    saveEarlier("club", "pw");
+    setSecretBackendForTests(std::make_shared<MemorySecrets>());  // no key for this store
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        ForgetLoginKey();
+        const std::string before = app.read("Weblogin.xml");
+        SavedLogin login(app.dir);
+        LoginWindow window(login);
+        login.FormShow(window);
+        test.edit(window);
+        EXPECT_EQ(stored(), test.after);
+        app.write("Weblogin.xml", before);
+    }
 }
 
 TEST_F(SavedLoginTest, DamagedStoredFormCannotBeTurnedBack)
@@ -245,11 +350,10 @@ TEST_F(SavedLoginTest, WithoutSecretServiceOnlyTheUserNameIsSaved)
     EXPECT_EQ(window.pass, "") << "no key, no password";
     window.typePassword("new");
     EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"club", ""}));
-    ASSERT_EQ(BoxScript::shown().size(), 1u) << "said once";
-    EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
-    EXPECT_EQ(BoxScript::shown()[0].text,
-              "The password cannot be saved: the desktop's keyring (Secret Service) is not available. "
-              "Only the user name is saved.");
+    ASSERT_EQ(BoxScript::shown().size(), 2u) << "each said once";
+    EXPECT_EQ(BoxScript::shown()[0].text, UnreadablePassword);
+    EXPECT_EQ(BoxScript::shown()[1].kind, BoxKind::MessageDialog);
+    EXPECT_EQ(BoxScript::shown()[1].text, CannotSavePassword);
     EXPECT_EQ(secrets->lookups, 1) << "an unreachable service is asked once per run";
 }
 
