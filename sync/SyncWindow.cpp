@@ -105,15 +105,18 @@ int countAllRecords(TClientDataSet& table)
     return count;
 }
 
-// Takes each member that the league accepted out of table and saves table to
-// the file that fileName gives, once per member removed; a number no record
-// has removes nothing. A failed save is told and the next number still goes.
+// Takes each member that the league accepted out of table, in the order of
+// the response, and saves table to the file that fileName gives, once per
+// member removed; a number no record has removes nothing. A failed save is
+// told and the next number still goes. An id that is not a number fails the
+// step there, and the members taken out before it stay out of the file.
 // False when any save failed.
-bool removeAccepted(TClientDataSet& table, const std::vector<int>& ids, const char* saveFailed,
+using WalkIDs = void (*)(std::string_view, const std::function<void(int)>&);
+bool removeAccepted(TClientDataSet& table, WalkIDs walk, const std::string& response, const char* saveFailed,
                     const std::function<std::string()>& fileName)
 {
     bool saved = true;
-    for (const int id : ids) {
+    walk(response, [&](int id) {
         table.SetFilterText("PlayerID = " + IntToStr(id));
         table.SetFiltered(true);
         if (!table.Eof()) {
@@ -129,7 +132,7 @@ bool removeAccepted(TClientDataSet& table, const std::vector<int>& ids, const ch
             }
         }
         table.SetFiltered(false);
-    }
+    });
     return saved;
 }
 
@@ -369,7 +372,7 @@ bool TSyncForm::sendNewPlayers()
         }
         showResponse(ServerResponseFile);
 
-        if (!removeAccepted(*NewPlayers, InsertedIDs(response), NewPlayersSaveFailed,
+        if (!removeAccepted(*NewPlayers, WalkInsertedIDs, response, NewPlayersSaveFailed,
                             [&] { return NewPlayersFile = appDir + NewPlayersName; }))
             goOn = false;
 
@@ -470,7 +473,8 @@ bool TSyncForm::sendUpdatedPlayers()
         }
         showResponse(ServerResponseFile);
 
-        if (!removeAccepted(*UpdatedPlayers, UpdatedIDs(response), UpdatedPlayersSaveFailed, [&] { return file; }))
+        if (!removeAccepted(*UpdatedPlayers, WalkUpdatedIDs, response, UpdatedPlayersSaveFailed,
+                            [&] { return file; }))
             goOn = false;
     } catch (...) {
         ShowMessage(UpdatesFailed);

@@ -254,6 +254,51 @@ TEST_F(SyncChain, AFailedSaveOfTheNewMembersEndsTheChainAfterStepOne)
     EXPECT_EQ(column(path("Export/NewPlayers.xml"), "PlayerID"), (std::vector<std::string>{"1001", "1002"}));
 }
 
+TEST_F(SyncChain, MembersAcceptedBeforeABadIdLeaveTheirFileAndTheStepFails)
+{
+    struct Case {
+        const char* script;
+        std::string answer;
+        const char* file;
+        std::string message;
+        size_t requests;
+        std::string accepted;
+        std::string left;
+    };
+    const std::vector<Case> cases{
+        {"/InsertNewPlayers.php", "Successfully Inserted '1001'<br>Successfully Inserted 'x7'<br>",
+         "Export/NewPlayers.xml", NewPlayersFailed, 2, "1001", "1002"},
+        {"/UpdatePlayers.php", "Successfully Updated '2'<br>Successfully Updated 'x7'<br>",
+         "Export/UpdatedPlayers.xml", UpdatesFailed, 4, "2", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        write("Export/UpdatedPlayers.xml", localMemberPacket({{2, "Jones", "Robert"}, {5, "Lee", "Al"}}));
+        service.answer(c.script, c.answer);
+        start();
+        synchronise();
+        EXPECT_EQ(requestPaths(), std::vector<std::string>(WholeChain.begin(), WholeChain.begin() + c.requests));
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back(), c.message);
+        EXPECT_TRUE(systemBoxes().empty());
+        EXPECT_EQ(column(path(c.file), "PlayerID"), std::vector<std::string>{c.left});
+
+        // The next run sends only the member still waiting.
+        service.clear();
+        willingLeague();
+        synchronise();
+        const auto requests = service.requests();
+        const size_t sent = c.requests - 1;
+        ASSERT_GT(requests.size(), sent);
+        ASSERT_EQ(requests[sent].path, c.script);
+        const std::string& file = requests[sent].parts.at(2).body;
+        EXPECT_EQ(file.find("PlayerID=\"" + c.accepted + "\""), std::string::npos);
+        EXPECT_NE(file.find("PlayerID=\"" + c.left + "\""), std::string::npos);
+    }
+}
+
 TEST_F(SyncChain, EachStepsFailureIsToldAndEndsTheChainThere)
 {
     struct Case {
