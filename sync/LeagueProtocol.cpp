@@ -102,7 +102,8 @@ std::string LeagueBootstrapAddress()
 std::string FetchBaseURL(HttpClient& client, const std::string& bootstrapAddress)
 {
     if (bootstrapAddress.empty())
-        throw EHttpError(EHttpError::Kind::BadAddress, "No address of the league web service is set");
+        throw EHttpError(EHttpError::Kind::BadAddress, "No address of the league web service is set",
+                         "No address of the league web service is set.");
     HttpOptions once = client.options;
     once.httpsOnly = false;
     return client.Get(bootstrapAddress, once);

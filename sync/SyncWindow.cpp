@@ -136,6 +136,15 @@ bool removeAccepted(TClientDataSet& table, WalkIDs walk, const std::string& resp
     return saved;
 }
 
+// A step's message with the reason its request failed on a line of its own,
+// for the operator to pass on to the league. Only inside a catch block: it
+// reads the failure being handled.
+std::string withCause(const char* message)
+{
+    const std::string cause = RequestFailureCause(std::current_exception());
+    return cause.empty() ? std::string(message) : message + std::string("\n") + cause;
+}
+
 // The program takes no input while a request runs: every window shows it.
 class BusyCursor {
 public:
@@ -355,7 +364,7 @@ bool TSyncForm::fetchBaseAddress()
         BaseURL = base;
         return true;
     } catch (...) {
-        ShowMessage(ContactFailed);
+        ShowMessage(withCause(ContactFailed));
         return false;
     }
 }
@@ -399,7 +408,7 @@ bool TSyncForm::sendNewPlayers()
             goOn = false;
         }
     } catch (...) {
-        ShowMessage(NewPlayersFailed);
+        ShowMessage(withCause(NewPlayersFailed));
         return false;
     }
     return goOn;
@@ -449,7 +458,7 @@ bool TSyncForm::downloadPlayerList()
             if (tableTouched)
                 AddPlayerFromList->LoadPlayerList();
         }
-        ShowMessage(DownloadFailed);
+        ShowMessage(withCause(DownloadFailed));
         return false;
     }
 }
@@ -477,7 +486,7 @@ bool TSyncForm::sendUpdatedPlayers()
                             [&] { return file; }))
             goOn = false;
     } catch (...) {
-        ShowMessage(UpdatesFailed);
+        ShowMessage(withCause(UpdatesFailed));
         return false;
     }
     return goOn;
@@ -490,7 +499,7 @@ void TSyncForm::listOpenGames()
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(GamesFailed);
+        ShowMessage(withCause(GamesFailed));
         return;
     }
     ShowModal(UploadGameResultsForm);
@@ -560,7 +569,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
         if (std::remove(nativePath(resultsPath).c_str()) == 0 && current)
             AddPlayerFromList->RegistrationFile = archiveCopy;
     } catch (...) {
-        ShowMessage(UploadFailed);
+        ShowMessage(withCause(UploadFailed));
         return;
     }
 
@@ -568,7 +577,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(GamesFailed);
+        ShowMessage(withCause(GamesFailed));
     }
 }
 

@@ -130,7 +130,7 @@ TEST_F(LeagueProtocol, BaseAddressIsTheWholeBody)
 
     const EHttpError none = [&] {
         try { FetchBaseURL(client, ""); } catch (const EHttpError& e) { return e; }
-        return EHttpError(Kind::Other, "");
+        return EHttpError(Kind::Other, "", "");
     }();
     EXPECT_EQ(none.kind, Kind::BadAddress);
 }
