@@ -167,6 +167,50 @@ std::string secondsText(long long ms)
     return std::to_string(ms) + " ms";
 }
 
+// Why the certificate was refused, from OpenSSL's verify result. A chain that
+// does not verify ends the handshake with its own code; curl checks the host
+// name itself after that, and a mismatch leaves the result unset (OK or
+// "unspecified").
+std::string certificateCause(long verify)
+{
+    switch (verify) {
+    case X509_V_OK:
+    case X509_V_ERR_UNSPECIFIED:
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+        return "The server's certificate is for another host name.";
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+        return "The server's certificate has expired.";
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return "The server's certificate is not valid yet.";
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+        return "The server's certificate is self-signed.";
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return "The server's certificate is from an unknown issuer.";
+    case X509_V_ERR_CERT_REVOKED:
+        return "The server's certificate has been revoked.";
+    default:
+        return "The server's certificate was not accepted.";
+    }
+}
+
+// "404 Not Found" from the status line, in printable ASCII and of a length
+// that fits a line of a box; the bare number when the line holds nothing more.
+std::string statusText(long status, const std::string& statusLine)
+{
+    const std::string code = std::to_string(status);
+    const auto at = statusLine.find(' ');
+    std::string reason;
+    if (at != std::string::npos && statusLine.compare(at + 1, code.size(), code) == 0)
+        for (const char c : statusLine.substr(at + 1 + code.size()))
+            if (c >= ' ' && c <= '~' && reason.size() < 60) reason += c;
+    while (!reason.empty() && reason.front() == ' ') reason.erase(0, 1);
+    while (!reason.empty() && reason.back() == ' ') reason.pop_back();
+    return reason.empty() ? code : code + " " + reason;
+}
+
 }  // namespace
 
 MultipartFormData::MultipartFormData() = default;
@@ -212,7 +256,8 @@ HttpClient::HttpClient(HttpOptions options) : options(std::move(options))
 {
     globalInit();
     CURLSH* share = curl_share_init();
-    if (!share) throw EHttpError(EHttpError::Kind::Other, "The HTTP client could not be created");
+    if (!share) throw EHttpError(EHttpError::Kind::Other, "The HTTP client could not be created",
+                                 "The HTTP client could not be created.");
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
     cookies = share;
@@ -254,7 +299,8 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
 {
     using Kind = EHttpError::Kind;
     if (o.httpsOnly && !isHttps(url))
-        throw EHttpError(Kind::NotHttps, "The address is not an https address: \"" + url + "\"");
+        throw EHttpError(Kind::NotHttps, "The address is not an https address: \"" + url + "\"",
+                         "The address is not an https address.");
 
     Transfer t;
     t.maxBytes = o.maxBodyBytes;
@@ -263,10 +309,12 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         try {
             extraCaPem = readFileWhole(o.extraCaFile);
         } catch (const Exception& e) {
-            throw EHttpError(Kind::CaFile, "The extra CA file cannot be read. " + e.Message);
+            throw EHttpError(Kind::CaFile, "The extra CA file cannot be read. " + e.Message,
+                             "The extra CA file cannot be read.");
         }
         if (extraCaPem.find("-----BEGIN CERTIFICATE-----") == std::string::npos)
-            throw EHttpError(Kind::CaFile, "The extra CA file \"" + o.extraCaFile + "\" holds no certificate");
+            throw EHttpError(Kind::CaFile, "The extra CA file \"" + o.extraCaFile + "\" holds no certificate",
+                             "The extra CA file holds no certificate.");
         t.extraCaPem = &extraCaPem;
     }
 
@@ -277,7 +325,9 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
     if (!handle || handleCaFile != o.extraCaFile) {
         curl_easy_cleanup(static_cast<CURL*>(handle));
         handle = curl_easy_init();
-        if (!handle) throw EHttpError(Kind::Other, "The HTTP client could not be created");
+        if (!handle)
+            throw EHttpError(Kind::Other, "The HTTP client could not be created",
+                             "The HTTP client could not be created.");
         handleCaFile = o.extraCaFile;
     } else {
         curl_easy_reset(static_cast<CURL*>(handle));
@@ -359,19 +409,37 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         break;
     case CURLE_UNSUPPORTED_PROTOCOL:
         if (o.httpsOnly)
-            throw EHttpError(Kind::NotHttps, "A redirect left https: \"" + lastUrl + "\"");
-        throw EHttpError(Kind::BadAddress, "The address cannot be used: " + detail);
+            throw EHttpError(Kind::NotHttps, "A redirect left https: \"" + lastUrl + "\"",
+                             "The server redirected to an address that is not https.");
+        throw EHttpError(Kind::BadAddress, "The address cannot be used: " + detail,
+                         "The address is not a valid web address.");
     case CURLE_URL_MALFORMAT:
+        throw EHttpError(Kind::BadAddress, "The address cannot be used: " + detail,
+                         "The address is not a valid web address.");
     case CURLE_COULDNT_RESOLVE_HOST:
-        throw EHttpError(Kind::BadAddress, "The address cannot be used: " + detail);
-    case CURLE_COULDNT_CONNECT:
+        throw EHttpError(Kind::BadAddress, "The address cannot be used: " + detail,
+                         "The server's host name was not found.");
+    case CURLE_COULDNT_CONNECT: {
+        long osError = 0;
+        curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osError);
+        throw EHttpError(Kind::Connect, "The connection failed: " + detail,
+                         osError == ECONNREFUSED ? "The server refused the connection."
+                         : osError == ENETUNREACH || osError == EHOSTUNREACH
+                             ? "The server cannot be reached."
+                             : "No connection to the server could be made.");
+    }
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-        throw EHttpError(Kind::Connect, "The connection failed: " + detail);
+        throw EHttpError(Kind::Connect, "The connection failed: " + detail,
+                         "The connection to the server broke off.");
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verify = X509_V_OK;
+        curl_easy_getinfo(h, CURLINFO_SSL_VERIFYRESULT, &verify);
+        throw EHttpError(Kind::Tls, "The secure connection failed: " + detail, certificateCause(verify));
+    }
     case CURLE_SSL_CONNECT_ERROR:
-    case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
@@ -379,7 +447,9 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
     case CURLE_SSL_ENGINE_INITFAILED:
-        throw EHttpError(Kind::Tls, "The secure connection failed: " + detail);
+        throw EHttpError(Kind::Tls, "The secure connection failed: " + detail,
+                         t.caAdded ? "The secure connection could not be set up."
+                                   : "The extra CA file holds no certificate that can be used.");
     case CURLE_OPERATION_TIMEDOUT: {
         // Connected means the TLS handshake done too, for https.
         curl_off_t connected = 0;
@@ -388,36 +458,56 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
                                 (o.connectTimeout.count() == 0 || o.totalTimeout <= o.connectTimeout);
         if (connected == 0 && o.connectTimeout.count() > 0 && !totalFirst)
             throw EHttpError(Kind::Timeout,
-                             "The connection timed out after " + secondsText(o.connectTimeout.count()));
+                             "The connection timed out after " + secondsText(o.connectTimeout.count()),
+                             "No connection within " + secondsText(o.connectTimeout.count()) + ".");
         if (o.totalTimeout.count() > 0)
             throw EHttpError(Kind::Timeout,
-                             "The request timed out after " + secondsText(o.totalTimeout.count()));
-        throw EHttpError(Kind::Timeout, "The request timed out: " + detail);
+                             "The request timed out after " + secondsText(o.totalTimeout.count()),
+                             "No complete answer within " + secondsText(o.totalTimeout.count()) + ".");
+        throw EHttpError(Kind::Timeout, "The request timed out: " + detail, "The request timed out.");
     }
     case CURLE_ABORTED_BY_CALLBACK:
-        if (t.stalled)
-            throw EHttpError(Kind::Timeout, "Nothing was received for " +
-                                                secondsText(std::chrono::milliseconds(o.stallTimeout).count()));
-        throw EHttpError(Kind::Other, "The request failed: " + detail);
+        if (t.stalled) {
+            const std::string stall = secondsText(std::chrono::milliseconds(o.stallTimeout).count());
+            throw EHttpError(Kind::Timeout, "Nothing was received for " + stall, "No data for " + stall + ".");
+        }
+        throw EHttpError(Kind::Other, "The request failed: " + detail, "The request was stopped.");
     case CURLE_TOO_MANY_REDIRECTS:
-        throw EHttpError(Kind::Redirects,
-                         "More than " + std::to_string(o.maxRedirects) + " redirects in a row");
+        throw EHttpError(Kind::Redirects, "More than " + std::to_string(o.maxRedirects) + " redirects in a row",
+                         "The server redirected more than " + std::to_string(o.maxRedirects) +
+                             " times in a row.");
     case CURLE_FILESIZE_EXCEEDED:
-        throw EHttpError(Kind::TooLarge,
-                         "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes");
+        throw EHttpError(Kind::TooLarge, "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes",
+                         "The answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes.");
     case CURLE_WRITE_ERROR:
         if (t.tooLarge)
             throw EHttpError(Kind::TooLarge,
-                             "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes");
-        throw EHttpError(Kind::Other, "The response could not be received: " + detail);
+                             "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes",
+                             "The answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes.");
+        throw EHttpError(Kind::Other, "The response could not be received: " + detail,
+                         "The answer could not be received.");
     default:
-        throw EHttpError(Kind::Other, "The request failed: " + detail);
+        throw EHttpError(Kind::Other, "The request failed: " + detail,
+                         std::string("The request failed (") + curl_easy_strerror(code) + ").");
     }
 
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400)
         throw EHttpError(Kind::Status, t.statusLine.empty() ? "HTTP status " + std::to_string(status) : t.statusLine,
+                         "The server answered with the status " + statusText(status, t.statusLine) + ".",
                          static_cast<int>(status));
     return std::move(t.body);
+}
+
+std::string RequestFailureCause(const std::exception_ptr& failure)
+{
+    if (!failure) return {};
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EHttpError& e) {
+        return e.cause;
+    } catch (...) {
+        return {};
+    }
 }

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,11 +34,18 @@ public:
         CaFile,        // the extra CA file cannot be read
         Other,
     };
-    EHttpError(Kind kind, std::string message, int status = 0)
-        : Exception(std::move(message)), kind(kind), status(status) {}
+    EHttpError(Kind kind, std::string message, std::string cause, int status = 0)
+        : Exception(std::move(message)), kind(kind), status(status), cause(std::move(cause)) {}
     Kind kind;
     int status;  // the HTTP status for Kind::Status, else 0
+    // Why the request failed, as one short sentence for the operator to pass
+    // on to the server's keepers; it never holds an address or a secret.
+    std::string cause;
 };
+
+// The cause of a failed request (EHttpError::cause), or empty when failure is
+// something else or nothing.
+std::string RequestFailureCause(const std::exception_ptr& failure);
 
 // Transport settings. A client holds one set (HttpClient::options) and uses it
 // for every request; the overloads that take options use theirs for that one

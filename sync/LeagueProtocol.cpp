@@ -54,12 +54,23 @@ int memberNumber(const std::string& id)
     return static_cast<int>(value);
 }
 
+// Each id is read as a number only when its turn comes, so those before a
+// bad one have been taken when it fails.
+void walkMemberNumbers(std::string_view text, std::string_view marker, char terminator,
+                       const std::function<void(int)>& take)
+{
+    for (const std::string& id : ScanMarker(text, marker, terminator)) take(memberNumber(id));
+}
+
 std::vector<int> memberNumbers(std::string_view text, std::string_view marker, char terminator)
 {
     std::vector<int> numbers;
-    for (const std::string& id : ScanMarker(text, marker, terminator)) numbers.push_back(memberNumber(id));
+    walkMemberNumbers(text, marker, terminator, [&](int id) { numbers.push_back(id); });
     return numbers;
 }
+
+const char* const InsertedMarker = "Successfully Inserted '";
+const char* const UpdatedMarker = "Successfully Updated '";
 
 bool equalIgnoringCase(std::string_view a, std::string_view b)
 {
@@ -91,7 +102,8 @@ std::string LeagueBootstrapAddress()
 std::string FetchBaseURL(HttpClient& client, const std::string& bootstrapAddress)
 {
     if (bootstrapAddress.empty())
-        throw EHttpError(EHttpError::Kind::BadAddress, "No address of the league web service is set");
+        throw EHttpError(EHttpError::Kind::BadAddress, "No address of the league web service is set",
+                         "No address of the league web service is set.");
     HttpOptions once = client.options;
     once.httpsOnly = false;
     return client.Get(bootstrapAddress, once);
@@ -249,7 +261,12 @@ std::vector<std::string> ScanMarker(std::string_view text, std::string_view mark
 
 std::vector<int> InsertedIDs(std::string_view response)
 {
-    return memberNumbers(response, "Successfully Inserted '", '\'');
+    return memberNumbers(response, InsertedMarker, '\'');
+}
+
+void WalkInsertedIDs(std::string_view response, const std::function<void(int)>& take)
+{
+    walkMemberNumbers(response, InsertedMarker, '\'', take);
 }
 
 std::vector<int> DuplicateIDs(std::string_view response)
@@ -259,5 +276,10 @@ std::vector<int> DuplicateIDs(std::string_view response)
 
 std::vector<int> UpdatedIDs(std::string_view response)
 {
-    return memberNumbers(response, "Successfully Updated '", '\'');
+    return memberNumbers(response, UpdatedMarker, '\'');
+}
+
+void WalkUpdatedIDs(std::string_view response, const std::function<void(int)>& take)
+{
+    walkMemberNumbers(response, UpdatedMarker, '\'', take);
 }

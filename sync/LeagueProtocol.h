@@ -107,6 +107,12 @@ std::vector<int> InsertedIDs(std::string_view response);
 std::vector<int> DuplicateIDs(std::string_view response);
 //   "Successfully Updated '" ... "'"
 std::vector<int> UpdatedIDs(std::string_view response);
+// The insert and update ids handed to take one by one, in response order, as
+// the chain takes the accepted members out of their files: an id that is not
+// a number raises EConvertError when its turn comes, after take has had every
+// id before it.
+void WalkInsertedIDs(std::string_view response, const std::function<void(int)>& take);
+void WalkUpdatedIDs(std::string_view response, const std::function<void(int)>& take);
 
 // The raw ids after marker up to terminator (empty when no terminator follows).
 std::vector<std::string> ScanMarker(std::string_view text, std::string_view marker, char terminator);

@@ -105,15 +105,18 @@ int countAllRecords(TClientDataSet& table)
     return count;
 }
 
-// Takes each member that the league accepted out of table and saves table to
-// the file that fileName gives, once per member removed; a number no record
-// has removes nothing. A failed save is told and the next number still goes.
+// Takes each member that the league accepted out of table, in the order of
+// the response, and saves table to the file that fileName gives, once per
+// member removed; a number no record has removes nothing. A failed save is
+// told and the next number still goes. An id that is not a number fails the
+// step there, and the members taken out before it stay out of the file.
 // False when any save failed.
-bool removeAccepted(TClientDataSet& table, const std::vector<int>& ids, const char* saveFailed,
+using WalkIDs = void (*)(std::string_view, const std::function<void(int)>&);
+bool removeAccepted(TClientDataSet& table, WalkIDs walk, const std::string& response, const char* saveFailed,
                     const std::function<std::string()>& fileName)
 {
     bool saved = true;
-    for (const int id : ids) {
+    walk(response, [&](int id) {
         table.SetFilterText("PlayerID = " + IntToStr(id));
         table.SetFiltered(true);
         if (!table.Eof()) {
@@ -129,8 +132,17 @@ bool removeAccepted(TClientDataSet& table, const std::vector<int>& ids, const ch
             }
         }
         table.SetFiltered(false);
-    }
+    });
     return saved;
+}
+
+// A step's message with the reason its request failed on a line of its own,
+// for the operator to pass on to the league. Only inside a catch block: it
+// reads the failure being handled.
+std::string withCause(const char* message)
+{
+    const std::string cause = RequestFailureCause(std::current_exception());
+    return cause.empty() ? std::string(message) : message + std::string("\n") + cause;
 }
 
 // The program takes no input while a request runs: every window shows it.
@@ -352,7 +364,7 @@ bool TSyncForm::fetchBaseAddress()
         BaseURL = base;
         return true;
     } catch (...) {
-        ShowMessage(ContactFailed);
+        ShowMessage(withCause(ContactFailed));
         return false;
     }
 }
@@ -369,7 +381,7 @@ bool TSyncForm::sendNewPlayers()
         }
         showResponse(ServerResponseFile);
 
-        if (!removeAccepted(*NewPlayers, InsertedIDs(response), NewPlayersSaveFailed,
+        if (!removeAccepted(*NewPlayers, WalkInsertedIDs, response, NewPlayersSaveFailed,
                             [&] { return NewPlayersFile = appDir + NewPlayersName; }))
             goOn = false;
 
@@ -396,7 +408,7 @@ bool TSyncForm::sendNewPlayers()
             goOn = false;
         }
     } catch (...) {
-        ShowMessage(NewPlayersFailed);
+        ShowMessage(withCause(NewPlayersFailed));
         return false;
     }
     return goOn;
@@ -446,7 +458,7 @@ bool TSyncForm::downloadPlayerList()
             if (tableTouched)
                 AddPlayerFromList->LoadPlayerList();
         }
-        ShowMessage(DownloadFailed);
+        ShowMessage(withCause(DownloadFailed));
         return false;
     }
 }
@@ -470,10 +482,11 @@ bool TSyncForm::sendUpdatedPlayers()
         }
         showResponse(ServerResponseFile);
 
-        if (!removeAccepted(*UpdatedPlayers, UpdatedIDs(response), UpdatedPlayersSaveFailed, [&] { return file; }))
+        if (!removeAccepted(*UpdatedPlayers, WalkUpdatedIDs, response, UpdatedPlayersSaveFailed,
+                            [&] { return file; }))
             goOn = false;
     } catch (...) {
-        ShowMessage(UpdatesFailed);
+        ShowMessage(withCause(UpdatesFailed));
         return false;
     }
     return goOn;
@@ -486,7 +499,7 @@ void TSyncForm::listOpenGames()
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(GamesFailed);
+        ShowMessage(withCause(GamesFailed));
         return;
     }
     ShowModal(UploadGameResultsForm);
@@ -556,7 +569,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
         if (std::remove(nativePath(resultsPath).c_str()) == 0 && current)
             AddPlayerFromList->RegistrationFile = archiveCopy;
     } catch (...) {
-        ShowMessage(UploadFailed);
+        ShowMessage(withCause(UploadFailed));
         return;
     }
 
@@ -564,7 +577,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(GamesFailed);
+        ShowMessage(withCause(GamesFailed));
     }
 }
 

@@ -36,7 +36,7 @@ EHttpError failureOf(F&& call)
         return e;
     }
     ADD_FAILURE() << "no EHttpError raised";
-    return EHttpError(Kind::Other, "");
+    return EHttpError(Kind::Other, "", "");
 }
 
 class TempFolder {
@@ -79,6 +79,7 @@ TEST(HttpClient, PlainHttpOnlyWhenAllowed)
     const EHttpError e = failureOf([&] { client.Get(service.url("news")); });
     EXPECT_EQ(e.kind, Kind::NotHttps);
     EXPECT_EQ(e.Message, "The address is not an https address: \"" + service.url("news") + "\"");
+    EXPECT_EQ(e.cause, "The address is not an https address.");
     EXPECT_TRUE(service.requests().empty());
 
     HttpOptions plain = testOptions();
@@ -178,14 +179,14 @@ TEST(HttpClient, CookiesAreKeptPerClient)
 TEST(HttpClient, CertificatesAreVerified)
 {
     const TestCertificates& c = testCertificates();
-    struct Case { const char* name; TestCertificates::Pair server; std::string caFile; bool accepted; };
+    struct Case { const char* name; TestCertificates::Pair server; std::string caFile; const char* cause; };
     const std::vector<Case> cases = {
-        {"valid from the test CA", c.localhost, c.caCert, true},
-        {"test CA not configured", c.localhost, "", false},
-        {"another CA configured", c.localhost, c.otherCaCert, false},
-        {"self-signed", c.selfSigned, c.caCert, false},
-        {"wrong host", c.wrongHost, c.caCert, false},
-        {"expired", c.expired, c.caCert, false},
+        {"valid from the test CA", c.localhost, c.caCert, nullptr},
+        {"test CA not configured", c.localhost, "", "The server's certificate is from an unknown issuer."},
+        {"another CA configured", c.localhost, c.otherCaCert, "The server's certificate is from an unknown issuer."},
+        {"self-signed", c.selfSigned, c.caCert, "The server's certificate is self-signed."},
+        {"wrong host", c.wrongHost, c.caCert, "The server's certificate is for another host name."},
+        {"expired", c.expired, c.caCert, "The server's certificate has expired."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -194,12 +195,13 @@ TEST(HttpClient, CertificatesAreVerified)
         HttpOptions o = testOptions();
         o.extraCaFile = test.caFile;
         HttpClient client(o);
-        if (test.accepted) {
+        if (!test.cause) {
             EXPECT_EQ(client.Get(service.url("x")), "body");
         } else {
             const EHttpError e = failureOf([&] { client.Get(service.url("x")); });
             EXPECT_EQ(e.kind, Kind::Tls) << e.Message;
             EXPECT_EQ(e.Message.rfind("The secure connection failed: ", 0), 0u) << e.Message;
+            EXPECT_EQ(e.cause, test.cause) << e.Message;
             EXPECT_TRUE(service.requests().empty());
         }
     }
@@ -219,12 +221,16 @@ TEST(HttpClient, AcceptedCaDoesNotCarryOverToAnotherClient)
 TEST(HttpClient, ExtraCaFileMustHoldACertificate)
 {
     FakeLeagueService service;
-    for (const std::string& file : {testCertificates().notPem, testCertificates().folder + "/missing.pem"}) {
-        SCOPED_TRACE(file);
+    struct Case { std::string file; const char* cause; };
+    for (const Case& test : {Case{testCertificates().notPem, "The extra CA file holds no certificate."},
+                             Case{testCertificates().folder + "/missing.pem", "The extra CA file cannot be read."}}) {
+        SCOPED_TRACE(test.file);
         HttpOptions o = testOptions();
-        o.extraCaFile = file;
+        o.extraCaFile = test.file;
         HttpClient client(o);
-        EXPECT_EQ(failureOf([&] { client.Get(service.url("x")); }).kind, Kind::CaFile);
+        const EHttpError e = failureOf([&] { client.Get(service.url("x")); });
+        EXPECT_EQ(e.kind, Kind::CaFile);
+        EXPECT_EQ(e.cause, test.cause);
     }
     EXPECT_TRUE(service.requests().empty());
 }
@@ -254,21 +260,27 @@ TEST(HttpClient, RedirectsFollowHttpsOnly)
     const EHttpError left = failureOf([&] { client.Get(service.url("to-http")); });
     EXPECT_EQ(left.kind, Kind::NotHttps);
     EXPECT_EQ(left.Message, "A redirect left https: \"" + plain.url("target") + "\"");
+    EXPECT_EQ(left.cause, "The server redirected to an address that is not https.");
     EXPECT_TRUE(plain.requests().empty()) << "nothing may reach the plain address";
 
     EXPECT_EQ(client.Get(service.url("hop/15")), "arrived");
     const EHttpError tooMany = failureOf([&] { client.Get(service.url("hop/16")); });
     EXPECT_EQ(tooMany.kind, Kind::Redirects);
     EXPECT_EQ(tooMany.Message, "More than 15 redirects in a row");
+    EXPECT_EQ(tooMany.cause, "The server redirected more than 15 times in a row.");
 }
 
 TEST(HttpClient, ErrorStatusesFail)
 {
     FakeLeagueService service;
-    struct Case { int status; const char* line; };
-    for (const Case& test : {Case{404, "HTTP/1.1 404 Not Found"}, Case{403, "HTTP/1.1 403 Forbidden"},
-                             Case{500, "HTTP/1.1 500 Internal Server Error"},
-                             Case{503, "HTTP/1.1 503 Service Unavailable"}}) {
+    struct Case { int status; const char* line; const char* cause; };
+    for (const Case& test :
+         {Case{404, "HTTP/1.1 404 Not Found", "The server answered with the status 404 Not Found."},
+          Case{403, "HTTP/1.1 403 Forbidden", "The server answered with the status 403 Forbidden."},
+          Case{500, "HTTP/1.1 500 Internal Server Error",
+               "The server answered with the status 500 Internal Server Error."},
+          Case{503, "HTTP/1.1 503 Service Unavailable",
+               "The server answered with the status 503 Service Unavailable."}}) {
         SCOPED_TRACE(test.status);
         service.answer("/s", "error page", test.status);
         HttpClient client(testOptions());
@@ -276,6 +288,7 @@ TEST(HttpClient, ErrorStatusesFail)
         EXPECT_EQ(e.kind, Kind::Status);
         EXPECT_EQ(e.status, test.status);
         EXPECT_EQ(e.Message, test.line);
+        EXPECT_EQ(e.cause, test.cause);
     }
     service.answer("/s", "fine", 299);
     HttpClient client(testOptions());
@@ -309,6 +322,7 @@ TEST(HttpClient, BodyLargerThanTheLimitFails)
         const EHttpError e = failureOf([&] { client.Get(service.url(path)); });
         EXPECT_EQ(e.kind, Kind::TooLarge);
         EXPECT_EQ(e.Message, "The response is larger than 1048576 bytes");
+        EXPECT_EQ(e.cause, "The answer is larger than 1048576 bytes.");
     }
 }
 
@@ -317,13 +331,15 @@ TEST(HttpClient, TimeOuts)
     SilentServer silent;
     const std::string port = std::to_string(silent.port());
     struct Case { const char* name; std::string url; bool https; std::chrono::milliseconds connect, total;
-                  std::chrono::seconds stall; std::string message; };
+                  std::chrono::seconds stall; std::string message; std::string cause; };
     // The TLS handshake is part of connecting.
     const std::vector<Case> cases = {
-        {"stall over http", "http://127.0.0.1:" + port + "/", false, 5s, 0ms, 1s, "Nothing was received for 1 second"},
+        {"stall over http", "http://127.0.0.1:" + port + "/", false, 5s, 0ms, 1s, "Nothing was received for 1 second",
+         "No data for 1 second."},
         {"handshake never answered", "https://localhost:" + port + "/", true, 1s, 0ms, 60s,
-         "The connection timed out after 1 second"},
-        {"total", "http://127.0.0.1:" + port + "/", false, 5s, 700ms, 0s, "The request timed out after 700 ms"},
+         "The connection timed out after 1 second", "No connection within 1 second."},
+        {"total", "http://127.0.0.1:" + port + "/", false, 5s, 700ms, 0s, "The request timed out after 700 ms",
+         "No complete answer within 700 ms."},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
@@ -336,6 +352,7 @@ TEST(HttpClient, TimeOuts)
         const EHttpError e = failureOf([&] { client.Get(test.url); });
         EXPECT_EQ(e.kind, Kind::Timeout);
         EXPECT_EQ(e.Message, test.message);
+        EXPECT_EQ(e.cause, test.cause);
     }
 }
 
@@ -349,11 +366,25 @@ TEST(HttpClient, UnreachableAndMalformedAddresses)
     HttpClient client(testOptions());
     const EHttpError refused = failureOf([&] { client.Get("https://127.0.0.1:" + std::to_string(closedPort) + "/"); });
     EXPECT_EQ(refused.kind, Kind::Connect) << refused.Message;
-    for (const char* url : {"https://", "https://bad host/x", "https://nosuchhost.invalid/"}) {
-        SCOPED_TRACE(url);
-        const EHttpError e = failureOf([&] { client.Get(url); });
+    EXPECT_EQ(refused.cause, "The server refused the connection.");
+    struct Case { const char* url; const char* cause; };
+    for (const Case& test : {Case{"https://", "The address is not a valid web address."},
+                             Case{"https://bad host/x", "The address is not a valid web address."},
+                             Case{"https://nosuchhost.invalid/", "The server's host name was not found."}}) {
+        SCOPED_TRACE(test.url);
+        const EHttpError e = failureOf([&] { client.Get(test.url); });
         EXPECT_EQ(e.kind, Kind::BadAddress) << e.Message;
+        EXPECT_EQ(e.cause, test.cause) << e.Message;
     }
+}
+
+TEST(HttpClient, TheCauseOfAFailureIsFoundOnlyInAFailedRequest)
+{
+    EXPECT_EQ(RequestFailureCause(std::make_exception_ptr(EHttpError(Kind::Connect, "detail", "The cause."))),
+              "The cause.");
+    EXPECT_EQ(RequestFailureCause(std::make_exception_ptr(EFOpenError("Cannot open file"))), "");
+    EXPECT_EQ(RequestFailureCause(std::make_exception_ptr(42)), "");
+    EXPECT_EQ(RequestFailureCause(nullptr), "");
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ TEST_F(LeagueProtocol, BaseAddressIsTheWholeBody)
 
     const EHttpError none = [&] {
         try { FetchBaseURL(client, ""); } catch (const EHttpError& e) { return e; }
-        return EHttpError(Kind::Other, "");
+        return EHttpError(Kind::Other, "", "");
     }();
     EXPECT_EQ(none.kind, Kind::BadAddress);
 }
@@ -221,6 +221,28 @@ TEST(LeagueMarkers, IdThatIsNotANumberFails)
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Message, test.message);
         }
+    }
+}
+
+TEST(LeagueMarkers, AWalkHandsOnTheIdsBeforeABadOneThenFails)
+{
+    struct Case {
+        const char* response;
+        void (*walk)(std::string_view, const std::function<void(int)>&);
+    };
+    for (const Case& test : {Case{"Successfully Inserted '1001'<br>Successfully Inserted 'x7'<br>"
+                                  "Successfully Inserted '1002'<br>", WalkInsertedIDs},
+                             Case{"Successfully Updated '1001'<br>Successfully Updated 'x7'<br>"
+                                  "Successfully Updated '1002'<br>", WalkUpdatedIDs}}) {
+        SCOPED_TRACE(test.response);
+        std::vector<int> taken;
+        try {
+            test.walk(test.response, [&](int id) { taken.push_back(id); });
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& e) {
+            EXPECT_EQ(e.Message, "'x7' is not a valid integer value");
+        }
+        EXPECT_EQ(taken, std::vector<int>{1001});
     }
 }
 

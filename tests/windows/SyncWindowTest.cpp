@@ -6,8 +6,11 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
+#include "sync/Base64.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/StandInPrograms.h"
 #include "tests/windows/SyncFixture.h"
@@ -254,6 +257,51 @@ TEST_F(SyncChain, AFailedSaveOfTheNewMembersEndsTheChainAfterStepOne)
     EXPECT_EQ(column(path("Export/NewPlayers.xml"), "PlayerID"), (std::vector<std::string>{"1001", "1002"}));
 }
 
+TEST_F(SyncChain, MembersAcceptedBeforeABadIdLeaveTheirFileAndTheStepFails)
+{
+    struct Case {
+        const char* script;
+        std::string answer;
+        const char* file;
+        std::string message;
+        size_t requests;
+        std::string accepted;
+        std::string left;
+    };
+    const std::vector<Case> cases{
+        {"/InsertNewPlayers.php", "Successfully Inserted '1001'<br>Successfully Inserted 'x7'<br>",
+         "Export/NewPlayers.xml", NewPlayersFailed, 2, "1001", "1002"},
+        {"/UpdatePlayers.php", "Successfully Updated '2'<br>Successfully Updated 'x7'<br>",
+         "Export/UpdatedPlayers.xml", UpdatesFailed, 4, "2", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TearDown();
+        SetUp();
+        write("Export/UpdatedPlayers.xml", localMemberPacket({{2, "Jones", "Robert"}, {5, "Lee", "Al"}}));
+        service.answer(c.script, c.answer);
+        start();
+        synchronise();
+        EXPECT_EQ(requestPaths(), std::vector<std::string>(WholeChain.begin(), WholeChain.begin() + c.requests));
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back(), c.message);
+        EXPECT_TRUE(systemBoxes().empty());
+        EXPECT_EQ(column(path(c.file), "PlayerID"), std::vector<std::string>{c.left});
+
+        // The next run sends only the member still waiting.
+        service.clear();
+        willingLeague();
+        synchronise();
+        const auto requests = service.requests();
+        const size_t sent = c.requests - 1;
+        ASSERT_GT(requests.size(), sent);
+        ASSERT_EQ(requests[sent].path, c.script);
+        const std::string& file = requests[sent].parts.at(2).body;
+        EXPECT_EQ(file.find("PlayerID=\"" + c.accepted + "\""), std::string::npos);
+        EXPECT_NE(file.find("PlayerID=\"" + c.left + "\""), std::string::npos);
+    }
+}
+
 TEST_F(SyncChain, EachStepsFailureIsToldAndEndsTheChainThere)
 {
     struct Case {
@@ -261,12 +309,13 @@ TEST_F(SyncChain, EachStepsFailureIsToldAndEndsTheChainThere)
         std::string message;
         size_t requests;
     };
+    const std::string cause = "\nThe server answered with the status 500 Internal Server Error.";
     const std::vector<Case> cases{
-        {"/GetBaseSyncURL.php", ContactFailed, 1},
-        {"/InsertNewPlayers.php", NewPlayersFailed, 2},
-        {"/GetPlayers.php", DownloadFailed, 3},
-        {"/UpdatePlayers.php", UpdatesFailed, 4},
-        {"/GetGames.php", GamesFailed, 5},
+        {"/GetBaseSyncURL.php", ContactFailed + cause, 1},
+        {"/InsertNewPlayers.php", NewPlayersFailed + cause, 2},
+        {"/GetPlayers.php", DownloadFailed + cause, 3},
+        {"/UpdatePlayers.php", UpdatesFailed + cause, 4},
+        {"/GetGames.php", GamesFailed + cause, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.failing);
@@ -285,13 +334,83 @@ TEST_F(SyncChain, EachStepsFailureIsToldAndEndsTheChainThere)
     }
 }
 
+TEST_F(SyncChain, AFailedRequestTellsItsCauseOnALineOfItsOwn)
+{
+    const TestCertificates& certificates = testCertificates();
+    FakeLeagueService expired(FakeLeagueService::Scheme::Https, certificates.expired.cert, certificates.expired.key);
+    FakeLeagueService wrongHost(FakeLeagueService::Scheme::Https, certificates.wrongHost.cert,
+                                certificates.wrongHost.key);
+    FakeLeagueService plain(FakeLeagueService::Scheme::Http);
+    int closedPort;
+    {
+        SilentServer gone;
+        closedPort = gone.port();
+    }
+    const auto redirect = [this](const std::string& from, const std::string& to) {
+        service.on(from, [to](const ReceivedRequest&, httplib::Response& r) { r.set_redirect(to); });
+    };
+    const std::string bootstrap = service.url("GetBaseSyncURL.php");
+    struct Case {
+        const char* what;
+        std::string bootstrap;
+        std::string caFile;
+        std::function<void()> prepare;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"expired certificate", expired.url("GetBaseSyncURL.php"), certificates.caCert, {},
+         ContactFailed + "\nThe server's certificate has expired."},
+        {"certificate for another host", wrongHost.url("GetBaseSyncURL.php"), certificates.caCert, {},
+         ContactFailed + "\nThe server's certificate is for another host name."},
+        {"unknown issuer", bootstrap, certificates.otherCaCert, {},
+         ContactFailed + "\nThe server's certificate is from an unknown issuer."},
+        {"redirect to plain http", bootstrap, certificates.caCert,
+         [&] { redirect("/InsertNewPlayers.php", plain.url("InsertNewPlayers.php")); },
+         NewPlayersFailed + "\nThe server redirected to an address that is not https."},
+        {"redirect loop", bootstrap, certificates.caCert,
+         [&] { redirect("/GetPlayers.php", service.url("GetPlayers.php")); },
+         DownloadFailed + "\nThe server redirected more than 15 times in a row."},
+        {"stalled transfer", bootstrap, certificates.caCert,
+         [this] {
+             service.on("/UpdatePlayers.php", [](const ReceivedRequest&, httplib::Response& r) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+                 r.set_content("late", "text/html");
+             });
+         },
+         UpdatesFailed + "\nNo data for 1 second."},
+        {"connection refused", "https://127.0.0.1:" + std::to_string(closedPort) + "/GetBaseSyncURL.php",
+         certificates.caCert, {}, ContactFailed + "\nThe server refused the connection."},
+        {"host not found", "https://nosuchhost.invalid/GetBaseSyncURL.php", certificates.caCert, {},
+         ContactFailed + "\nThe server's host name was not found."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        write("Settings.ini", "[League]\nBootstrapAddress=" + c.bootstrap + "\nExtraCAFile=" + c.caFile +
+                                  "\nConnectTimeoutSeconds=5\nStallTimeoutSeconds=1\n");
+        write("Export/UpdatedPlayers.xml", localMemberPacket({{2, "Jones", "Robert"}}));
+        if (c.prepare)
+            c.prepare();
+        start();
+        synchronise();
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back(), c.message);
+        EXPECT_TRUE(plain.requests().empty());
+        for (const std::string& text : BoxScript::texts()) {
+            EXPECT_EQ(text.find("s3cret"), std::string::npos);
+            EXPECT_EQ(text.find(EncodeBase64("s3cret")), std::string::npos);
+        }
+    }
+}
+
 TEST_F(SyncChain, ABaseAddressThatIsNotHttpsSendsNoLogin)
 {
     service.answer("/GetBaseSyncURL.php", "http://localhost:" + std::to_string(service.port()) + "/");
     start();
     synchronise();
     EXPECT_EQ(requestPaths(), std::vector<std::string>{"/GetBaseSyncURL.php"});
-    EXPECT_EQ(dialogs(), std::vector<std::string>{NewPlayersFailed});
+    EXPECT_EQ(dialogs(), std::vector<std::string>{NewPlayersFailed + "\nThe address is not an https address."});
 }
 
 TEST_F(SyncChain, ARefusedLoginLeavesTheMemberListAlone)

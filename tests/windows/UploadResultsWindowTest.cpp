@@ -144,11 +144,21 @@ TEST_F(Upload, FailuresBeforeTheArchiveLeaveTheFileWaiting)
         std::function<void()> prepare;
         size_t requests;
         bool responseShown;
+        std::string message;
     };
+    FakeLeagueService plain(FakeLeagueService::Scheme::Http);
     const std::vector<Case> cases{
-        {"no prizes file", [this] { fs::remove(path(PrizesFile)); }, 0, false},
-        {"service failure", [this] { service.answer("/UploadResults.php", "down", 503); }, 1, false},
-        {"no archive folder", [this] { fs::remove_all(path("Export/OldResults")); }, 1, true},
+        {"no prizes file", [this] { fs::remove(path(PrizesFile)); }, 0, false, UploadFailed},
+        {"service failure", [this] { service.answer("/UploadResults.php", "down", 503); }, 1, false,
+         UploadFailed + "\nThe server answered with the status 503 Service Unavailable."},
+        {"redirect to plain http",
+         [&] {
+             service.on("/UploadResults.php", [&](const ReceivedRequest&, httplib::Response& r) {
+                 r.set_redirect(plain.url("UploadResults.php"));
+             });
+         },
+         1, false, UploadFailed + "\nThe server redirected to an address that is not https."},
+        {"no archive folder", [this] { fs::remove_all(path("Export/OldResults")); }, 1, true, UploadFailed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -158,7 +168,7 @@ TEST_F(Upload, FailuresBeforeTheArchiveLeaveTheFileWaiting)
         const std::string results = read(Results);
         choose(0, 1);
         press();
-        EXPECT_EQ(dialogs(), std::vector<std::string>{UploadFailed});
+        EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
         EXPECT_EQ(service.requests().size(), c.requests);
         EXPECT_EQ(read(Results), results);
         EXPECT_FALSE(exists(ArchiveCopy));
@@ -172,7 +182,8 @@ TEST_F(Upload, AFailedRefreshIsToldAndTheResponseStaysShown)
     service.answer("/GetGames.php", "busy", 500);
     choose(0, 1);
     press();
-    EXPECT_EQ(dialogs(), std::vector<std::string>{GamesFailed});
+    EXPECT_EQ(dialogs(),
+              std::vector<std::string>{GamesFailed + "\nThe server answered with the status 500 Internal Server Error."});
     EXPECT_FALSE(exists(Results));
     EXPECT_TRUE(ResponseForm->isVisible());
 }
