@@ -570,8 +570,12 @@ void TResultsForm::FinishPosBtnClick(TObject*)
 
 void TResultsForm::FinishPosBtnMouseUp(TObject*)
 {
-    const int32_t t = numberIn(SetPos);
-    const bool outside = t < 1 || t > runners();
+    // Texts that are no whole numbers were told on the click; the release
+    // only shows the plain picture.
+    int32_t t = 0;
+    int32_t n = 0;
+    const bool outside = !TryStrToInt(textOf(SetPos), t) || !TryStrToInt(textOf(StartForm->Runners), n) || t < 1 ||
+                         t > n;
     FinishPosBtn->LoadPicture(Form1->AppDir +
                               (outside ? "//images//FinishPosBtn.jpg" : "//images//FinishPosBtnOver.jpg"));
 }
