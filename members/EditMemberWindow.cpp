@@ -149,19 +149,21 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
     // The updated members as loaded, to take this update back if it fails.
     const std::string before = UpdatedPlayers->saveToBytes();
     const bool updatedOpen = UpdatedPlayers->Active();
-    UpdatedPlayers->SetFilterText(key);
-    PlayerList->SetFilterText(key);
-    UpdatedPlayers->SetFiltered(true);
-    PlayerList->SetFiltered(true);
-    UpdatedPlayers->First();
-    PlayerList->First();
-    UpdatedPlayers->SetLogChanges(false);
-    PlayerList->SetLogChanges(false);
-    if (UpdatedPlayers->Eof())
-        UpdatedPlayers->Append();
-    UpdatedPlayers->Edit();
-    PlayerList->Edit();
+    // An updated-members table that could not be made from its template is
+    // closed: the lookup fails with the save, as any other failure of it.
     try {
+        UpdatedPlayers->SetFilterText(key);
+        PlayerList->SetFilterText(key);
+        UpdatedPlayers->SetFiltered(true);
+        PlayerList->SetFiltered(true);
+        UpdatedPlayers->First();
+        PlayerList->First();
+        UpdatedPlayers->SetLogChanges(false);
+        PlayerList->SetLogChanges(false);
+        if (UpdatedPlayers->Eof())
+            UpdatedPlayers->Append();
+        UpdatedPlayers->Edit();
+        PlayerList->Edit();
         UpdatedPlayers->FieldByName("PlayerID").SetAsString(IntToStr(n));
         const std::pair<const char*, QLineEdit*> columns[] = {
             {"Surname", NSurname}, {"GivenName", NGivenName}, {"KnownAs", NKnownAs},       {"DOB", NDOB},
