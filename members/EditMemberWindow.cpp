@@ -124,6 +124,16 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         ShowMessage("Could not update member! Email address is invalid.");
         return;
     }
+    const std::string refusal = codePageRefusal({
+        typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
+        typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
+        typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
+        typedIn(NEmailLabel, NEmail),
+    });
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
 
     UpdatedPlayersFile = appDir();
     const std::string exported = appDir() + "\\Export\\UpdatedPlayers.xml";
