@@ -399,6 +399,12 @@ void TStartForm::LoadConfigFile(const std::string& path)
 
 void TStartForm::SaveConfigFile(const std::string& path)
 {
+    const std::string refusal =
+        codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol), typedIn(DefaultStateLbl, DefaultState)});
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
     // Always the designed columns: a first run without the file, or an older
     // file that lacks some of them, still gets a complete configuration.
     reopenDesigned(ConfigDataSet, configColumns());

@@ -124,6 +124,16 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         ShowMessage("Could not update member! Email address is invalid.");
         return;
     }
+    const std::string refusal = codePageRefusal({
+        typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
+        typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
+        typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
+        typedIn(NEmailLabel, NEmail),
+    });
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return;
+    }
 
     UpdatedPlayersFile = appDir();
     const std::string exported = appDir() + "\\Export\\UpdatedPlayers.xml";
@@ -149,19 +159,21 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
     // The updated members as loaded, to take this update back if it fails.
     const std::string before = UpdatedPlayers->saveToBytes();
     const bool updatedOpen = UpdatedPlayers->Active();
-    UpdatedPlayers->SetFilterText(key);
-    PlayerList->SetFilterText(key);
-    UpdatedPlayers->SetFiltered(true);
-    PlayerList->SetFiltered(true);
-    UpdatedPlayers->First();
-    PlayerList->First();
-    UpdatedPlayers->SetLogChanges(false);
-    PlayerList->SetLogChanges(false);
-    if (UpdatedPlayers->Eof())
-        UpdatedPlayers->Append();
-    UpdatedPlayers->Edit();
-    PlayerList->Edit();
+    // An updated-members table that could not be made from its template is
+    // closed: the lookup fails with the save, as any other failure of it.
     try {
+        UpdatedPlayers->SetFilterText(key);
+        PlayerList->SetFilterText(key);
+        UpdatedPlayers->SetFiltered(true);
+        PlayerList->SetFiltered(true);
+        UpdatedPlayers->First();
+        PlayerList->First();
+        UpdatedPlayers->SetLogChanges(false);
+        PlayerList->SetLogChanges(false);
+        if (UpdatedPlayers->Eof())
+            UpdatedPlayers->Append();
+        UpdatedPlayers->Edit();
+        PlayerList->Edit();
         UpdatedPlayers->FieldByName("PlayerID").SetAsString(IntToStr(n));
         const std::pair<const char*, QLineEdit*> columns[] = {
             {"Surname", NSurname}, {"GivenName", NGivenName}, {"KnownAs", NKnownAs},       {"DOB", NDOB},

@@ -493,19 +493,33 @@ void TAddPlayerFromList::ClearNewMemberFields()
     NEmail->setText("");
 }
 
+// Proposed as typed: letters the files cannot hold are refused on adding,
+// not turned into "?" here.
 void TAddPlayerFromList::NSurnameExit(TObject*)
 {
-    setTextOf(NKnownAs, textOf(NGivenName) + " " + textOf(NSurname));
+    NKnownAs->setText(NGivenName->text() + " " + NSurname->text());
 }
 
 void TAddPlayerFromList::NGivenNameExit(TObject*)
 {
-    setTextOf(NKnownAs, textOf(NGivenName) + " " + textOf(NSurname));
+    NKnownAs->setText(NGivenName->text() + " " + NSurname->text());
 }
 
 void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
 {
     const std::string plain = appDir() + "//images//AddAndRegisterBtn.jpg";
+    const std::string refusal = codePageRefusal({
+        typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
+        typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
+        typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
+        typedIn(NEmailLabel, NEmail), typedIn(NMemberNumberLabel, NMemberNumber),
+    });
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        AddAndRegisterBtn->LoadPicture(plain);
+        RefreshRegisteredList();
+        return;
+    }
     if (noRegistrationFile()) {
         NewRegistrationFile();
         // Without event files the member could not be registered: nothing is

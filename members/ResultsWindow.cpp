@@ -142,6 +142,8 @@ void TResultsForm::bindEvents()
     connect(Button1, &QPushButton::clicked, this, guard(this, &TResultsForm::Button1Click));
 
     connect(PrizeGrid, &StringGrid::SetEditText, this, guard(this, &TResultsForm::PrizeGridSetEditText));
+    connect(PrizeGrid, &StringGrid::SetEditText, this,
+            [this](int col, int row, const QString& text) { noteTypedDescription(col, row, text); });
     bindControlExit(PrizeGrid, [this] { PrizeGridExit(this); });
 }
 
@@ -186,11 +188,13 @@ void TResultsForm::FormShow()
 
     // Prizes typed for this event and not saved yet are saved before the
     // table shows the stored prizes again; values that are no whole numbers
-    // stay in the table for the operator to mend.
+    // and descriptions the files cannot hold stay in the table to be mended.
     bool refresh = true;
     if (prizesUnsaved() && AddPlayerFromList && AddPlayerFromList->RegistrationFile == RegistrationFile &&
-        hasRegistrationName(RegistrationFile))
-        refresh = writePrizes() != PrizeSave::NotWholeNumbers;
+        hasRegistrationName(RegistrationFile)) {
+        const PrizeSave saved = writePrizes();
+        refresh = saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage;
+    }
     if (refresh)
         refreshPrizes();
 
@@ -570,8 +574,12 @@ void TResultsForm::FinishPosBtnClick(TObject*)
 
 void TResultsForm::FinishPosBtnMouseUp(TObject*)
 {
-    const int32_t t = numberIn(SetPos);
-    const bool outside = t < 1 || t > runners();
+    // Texts that are no whole numbers were told on the click; the release
+    // only shows the plain picture.
+    int32_t t = 0;
+    int32_t n = 0;
+    const bool outside = !TryStrToInt(textOf(SetPos), t) || !TryStrToInt(textOf(StartForm->Runners), n) || t < 1 ||
+                         t > n;
     FinishPosBtn->LoadPicture(Form1->AppDir +
                               (outside ? "//images//FinishPosBtn.jpg" : "//images//FinishPosBtnOver.jpg"));
 }

@@ -3,7 +3,9 @@
 // the players finished and still in, the finish-position actions, the event's prize
 // table and the prize split button.
 #include <QDialog>
+#include <QString>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -74,8 +76,9 @@ private:
     void selectFinished(int32_t member);
 
     // Prize table (ResultsWindowPrizes.cpp)
-    enum class PrizeSave { Saved, NoRegistrationFile, NotWholeNumbers, FileNotSaved };
+    enum class PrizeSave { Saved, NoRegistrationFile, NotWholeNumbers, NotInCodePage, FileNotSaved };
     PrizeSave writePrizes();
+    void noteTypedDescription(int col, int row, const QString& text);
     bool prizesUnsaved() const;
     void keepPrizeSnapshot();
     void refreshPrizes();
@@ -91,6 +94,14 @@ private:
     std::vector<int32_t> finishedPositions_;
     // The value and description cells of the prize table as last shown or saved.
     std::vector<std::string> prizeSnapshot_;
+    // Descriptions typed with characters the code page lacks, by the row they
+    // were typed in: the text the grid holds for them ("?" in their place)
+    // and the text as typed.
+    struct TypedDescription {
+        std::string held;
+        QString typed;
+    };
+    std::map<int, TypedDescription> typedDescriptions_;
 };
 
 extern TResultsForm* ResultsForm;

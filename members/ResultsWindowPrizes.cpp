@@ -130,6 +130,17 @@ void TResultsForm::refreshPrizes()
     }
     showTotal(total);
     keepPrizeSnapshot();
+    typedDescriptions_.clear();
+}
+
+void TResultsForm::noteTypedDescription(int col, int row, const QString& text)
+{
+    if (col != 2)
+        return;
+    if (charactersOutsideCodePage(text).empty())
+        typedDescriptions_.erase(row);
+    else
+        typedDescriptions_[row] = {fromQ(text), text};
 }
 
 void TResultsForm::PrizeGridSetEditText(TObject*)
@@ -155,6 +166,25 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
         // The operator has been told; a rebuild puts the stored prizes back.
         keepPrizeSnapshot();
         return PrizeSave::NoRegistrationFile;
+    }
+
+    // A description is found by the text the grid holds: a dragged row takes
+    // it along.
+    std::vector<TypedText> descriptions;
+    for (int row = 1; row <= PrizeRows; ++row) {
+        int32_t value = 0;
+        if (!decimalWholeNumber(PrizeGrid->Cells(1, row), value) || value <= 0)
+            continue;
+        for (const auto& [typedRow, typed] : typedDescriptions_)
+            if (typed.held == PrizeGrid->Cells(2, row)) {
+                descriptions.push_back({"Prize table row " + IntToStr(row) + ", \"Prize Description\"", typed.typed});
+                break;
+            }
+    }
+    const std::string refusal = codePageRefusal(descriptions);
+    if (!refusal.empty()) {
+        ShowMessage(refusal);
+        return PrizeSave::NotInCodePage;
     }
 
     const char* const notWholeNumbers = "Error! Prize Values can only be Integers. It is possible you have entered "

@@ -127,3 +127,7 @@ bool isValidUtf8(std::string_view bytes) {
     }
     return true;
 }
+
+bool inCp1252(char32_t codePoint) {
+    return codePointToCp1252(codePoint) >= 0;
+}

@@ -7,3 +7,5 @@
 std::string cp1252ToUtf8(std::string_view bytes);
 std::string utf8ToCp1252(std::string_view utf8);
 bool isValidUtf8(std::string_view bytes);
+// Whether the code page has a byte for the character.
+bool inCp1252(char32_t codePoint);

@@ -4,7 +4,9 @@
 #include <QString>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+class QLabel;
 class QLineEdit;
 
 QString toQ(const std::string& cp1252);
@@ -15,3 +17,19 @@ std::string textOf(const QLineEdit* edit);
 void setTextOf(QLineEdit* edit, const std::string& text);
 // An edit's text through the integer conversion (EConvertError on other text).
 int32_t numberIn(const QLineEdit* edit);
+
+// The characters of text that Windows-1252 cannot hold, each once, in the
+// order they first appear.
+std::vector<char32_t> charactersOutsideCodePage(const QString& text);
+
+// A text typed for the files, and where it was typed: 'Box "Surname"'.
+struct TypedText {
+    std::string where;
+    QString text;
+};
+// The edit's text, named by its label as the operator sees it.
+TypedText typedIn(const QLabel* label, const QLineEdit* edit);
+// Empty when the files can hold every text. Otherwise the refusal to show:
+// one line per text naming where it was typed and the characters (as U+XXXX,
+// since the message itself is code-page text), then "Nothing was saved.".
+std::string codePageRefusal(const std::vector<TypedText>& texts);

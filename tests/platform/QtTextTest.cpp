@@ -23,4 +23,29 @@ TEST(QtText, EveryCodePageCharacterSurvivesTheRoundTrip) {
     }
 }
 
+TEST(QtText, CharactersOutsideTheCodePageEachOnceInOrder)
+{
+    struct Case { const char* utf8; std::vector<char32_t> outside; };
+    const Case cases[] = {
+        {"Łukasz Wąsowski Łą", {0x141, 0x105}},
+        {"Núñez Zoë O'Brien € Š", {}},
+        {"漢 😀", {0x6F22, 0x1F600}}, // the emoji takes two UTF-16 units
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(charactersOutsideCodePage(QString::fromUtf8(c.utf8)), c.outside) << c.utf8;
+}
+
+TEST(QtText, RefusalNamesEachTextThatTheFilesCannotHold)
+{
+    EXPECT_EQ(codePageRefusal({{"Box \"Surname\"", QString::fromUtf8("Núñez")}}), "");
+    EXPECT_EQ(codePageRefusal({}), "");
+    EXPECT_EQ(codePageRefusal({{"Box \"Surname\"", QString::fromUtf8("Wąsowski")},
+                               {"Box \"Mobile\"", QStringLiteral("0400")},
+                               {"Box \"Known As\"", QString::fromUtf8("Łukasz Wąsowski")}}),
+              "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
+              "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the files.\n"
+              "Nothing was saved.");
+}
+
 } // namespace

@@ -195,3 +195,77 @@ TEST_F(EditMember, EditWithoutASelectionIsTold)
     EXPECT_EQ(list()->EditPlrBtn->lastPicture(), Form1->AppDir + "//images//EditPlayerBtn.jpg");
     EXPECT_FALSE(EditPlayerFrm->isVisible());
 }
+
+TEST_F(EditMember, NamesOutsideTheCodePageAreRefusedAndTheCodePagesOwnAreStoredWhole)
+{
+    const std::string listBefore = readFile(path("Import/PlayerList.xml"));
+    select(1);
+    edit([&](TEditPlayerFrm* w) {
+        w->NSurname->setText(QString::fromUtf8("W\xC4\x85sowski"));
+        w->NKnownAs->setText(QString::fromUtf8("\xC5\x81ukasz W\xC4\x85sowski"));
+        w->BtnUpdateClick(w->BtnUpdate);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->NSurname->text(), QString::fromUtf8("W\xC4\x85sowski"));
+        ASSERT_EQ(BoxScript::texts(), std::vector<std::string>{
+                                          "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
+                                          "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the "
+                                          "files.\nNothing was saved."});
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+        // Not even the updated-members file is made.
+        EXPECT_FALSE(fs::exists(path("Export/UpdatedPlayers.xml")));
+        EXPECT_EQ(readFile(path("Import/PlayerList.xml")), listBefore);
+
+        BoxScript::clear();
+        w->NSurname->setText(QString::fromUtf8("N\xC3\xBA\xC3\xB1" "ez"));
+        w->NKnownAs->setText(QString::fromUtf8("Zo\xC3\xAB"));
+        w->BtnUpdateClick(w->BtnUpdate);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Player Details Updated"});
+    EXPECT_NE(readFile(path("Export/UpdatedPlayers.xml"))
+                  .find("<ROW PlayerID=\"1\" Surname=\"N\xFA\xF1" "ez\" GivenName=\"Anne\" KnownAs=\"Zo\xEB\""),
+              std::string::npos);
+    EXPECT_NE(readFile(path("Import/PlayerList.xml"))
+                  .find("<ROW PlayerID=\"1\" Surname=\"N\xFA\xF1" "ez\" GivenName=\"Anne\"/>"),
+              std::string::npos);
+    select(1);
+    edit([](TEditPlayerFrm* w) {
+        EXPECT_EQ(w->NSurname->text(), QString::fromUtf8("N\xC3\xBA\xC3\xB1" "ez"));
+        EXPECT_EQ(w->NKnownAs->text(), QString::fromUtf8("Zo\xC3\xAB"));
+    });
+}
+
+TEST_F(EditMember, MissingTemplateIsToldThenTheSaveFailsAndTheWindowStaysUsable)
+{
+    const std::string templateFile = path("Templates/UpdatedPlayers.xml");
+    const std::string templateBytes = readFile(templateFile);
+    fs::remove(templateFile);
+    const std::string listBefore = readFile(path("Import/PlayerList.xml"));
+    select(1);
+    edit([&](TEditPlayerFrm* w) {
+        setTextOf(w->NSurname, "Smithers");
+        w->BtnUpdateClick(w->BtnUpdate);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(text(w->NSurname), "Smithers");
+        EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{
+                                          "Error while copying Updated Players template file!",
+                                          "Error - Could not save file! Possibly wrong date format used for date of "
+                                          "birth. FOrmat should match your computer settings."}));
+        for (const ShownBox& box : BoxScript::shown())
+            EXPECT_EQ(box.kind, BoxKind::SystemMessage);
+        EXPECT_FALSE(fs::exists(path("Export/UpdatedPlayers.xml")));
+        EXPECT_EQ(readFile(path("Import/PlayerList.xml")), listBefore);
+
+        // With the template back, the same window updates the member.
+        writeFile(templateFile, templateBytes);
+        BoxScript::clear();
+        w->BtnUpdateClick(w->BtnUpdate);
+        EXPECT_FALSE(w->isVisible());
+    });
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Player Details Updated"});
+    const auto rows = updatedRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], "1");
+    EXPECT_EQ(rows[0][1], "Smithers");
+    EXPECT_NE(readFile(path("Import/PlayerList.xml")).find("Surname=\"Smithers\""), std::string::npos);
+}

@@ -1,6 +1,7 @@
 // Adding a new member from the member list window's right half: the checks,
 // the two member files, the registration that follows, Known As.
 #include <QApplication>
+#include <QTest>
 
 #include "tests/windows/MemberListFixture.h"
 
@@ -24,6 +25,12 @@ protected:
         setTextOf(list()->NMemberNumber, number);
     }
     void add() { list()->BtnAddAndRegisterClick(list()->BtnAddAndRegister); }
+    // Types letters as the keyboard gives them, also those QTest has no key for.
+    static void typeLetters(QLineEdit* edit, const char* utf8)
+    {
+        for (const QChar letter : QString::fromUtf8(utf8))
+            QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+    }
     int members() const { return Form1->PlayerListDataSet.GetRecordCount(); }
     int newMembers() const { return Form1->NewPlayersDataSet.GetRecordCount(); }
 };
@@ -197,4 +204,108 @@ TEST_F(NewMember, LeavingANameBoxProposesKnownAs)
     setTextOf(list()->NKnownAs, "Annie");
     list()->NEmail->setFocus(); // leaving another box does not
     EXPECT_EQ(fromQ(list()->NKnownAs->text()), "Annie");
+}
+
+TEST_F(NewMember, NamesOutsideTheCodePageAreRefusedAndNothingIsSaved)
+{
+    list()->show();
+    QApplication::setActiveWindow(list());
+    const std::string listBefore = readFile(path("Import/PlayerList.xml"));
+    const std::string newBefore = readFile(path("Export/NewPlayers.xml"));
+    struct Case {
+        const char* surname;
+        const char* givenName;
+        const char* suburb;
+        std::string told;
+    };
+    const Case cases[] = {
+        {"W\xC4\x85sowski", "\xC5\x81ukasz", "Carlton",
+         "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
+         "Box \"Given Name\": the character U+0141 cannot be stored in the files.\n"
+         "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the files.\n"
+         "Nothing was saved."},
+        // Ó is in the code page, Ł and ź are not.
+        {"Smith", "Anne", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
+         "Box \"Suburb\": the characters U+0141 U+017A cannot be stored in the files.\nNothing was saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        BoxScript::clear();
+        type("50");
+        for (QLineEdit* edit : {list()->NSurname, list()->NGivenName})
+            edit->clear();
+        typeLetters(list()->NSurname, c.surname);
+        typeLetters(list()->NGivenName, c.givenName);
+        list()->NSurname->setFocus();
+        list()->NGivenName->setFocus();
+        list()->NKnownAs->setFocus(); // leaving the given name proposes Known As
+        list()->NSuburb->setText(QString::fromUtf8(c.suburb));
+        // Known As is proposed as typed, never with "?" in place of a letter.
+        EXPECT_EQ(list()->NKnownAs->text(), QString::fromUtf8(c.givenName) + " " + QString::fromUtf8(c.surname));
+        add();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{c.told});
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+        EXPECT_EQ(list()->AddAndRegisterBtn->lastPicture(), Form1->AppDir + "//images//AddAndRegisterBtn.jpg");
+        // Nothing is added or made, and the boxes keep what was typed.
+        EXPECT_EQ(members(), 9);
+        EXPECT_EQ(newMembers(), 0);
+        EXPECT_EQ(readFile(path("Import/PlayerList.xml")), listBefore);
+        EXPECT_EQ(readFile(path("Export/NewPlayers.xml")), newBefore);
+        EXPECT_FALSE(fs::exists(registrationFile()));
+        EXPECT_EQ(runners(), "0");
+        EXPECT_EQ(list()->NSurname->text(), QString::fromUtf8(c.surname));
+        EXPECT_EQ(list()->NSuburb->text(), QString::fromUtf8(c.suburb));
+    }
+}
+
+TEST_F(NewMember, NamesInTheCodePageAreStoredAsItsBytesAndReadBackWhole)
+{
+    list()->show();
+    QApplication::setActiveWindow(list());
+    struct Case {
+        const char* surnameUtf8;
+        const char* givenNameUtf8;
+        const char* surnameInFile; // the attribute's value as Windows-1252 bytes
+        const char* givenNameInFile;
+    };
+    const Case cases[] = {
+        {"N\xC3\xBA\xC3\xB1" "ez", "Zo\xC3\xAB", "N\xFA\xF1" "ez", "Zo\xEB"},
+        {"O'Brien", "S\xC3\xA9" "amus", "O&apos;Brien", "S\xE9" "amus"},
+    };
+    int number = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surnameInFile);
+        BoxScript::clear();
+        type(std::to_string(number).c_str());
+        for (QLineEdit* edit : {list()->NSurname, list()->NGivenName})
+            edit->clear();
+        typeLetters(list()->NSurname, c.surnameUtf8);
+        typeLetters(list()->NGivenName, c.givenNameUtf8);
+        list()->NSurname->setFocus();
+        list()->NGivenName->setFocus();
+        list()->NKnownAs->setFocus();
+        add();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        const std::string names = std::string("PlayerID=\"") + std::to_string(number) + "\" Surname=\"" +
+                                  c.surnameInFile + "\" GivenName=\"" + c.givenNameInFile + "\"";
+        EXPECT_NE(readFile(path("Import/PlayerList.xml")).find(names), std::string::npos);
+        EXPECT_NE(readFile(path("Export/NewPlayers.xml"))
+                      .find(names + " KnownAs=\"" + c.givenNameInFile + " " + c.surnameInFile + "\""),
+                  std::string::npos)
+            << readFile(path("Export/NewPlayers.xml"));
+        // Read back from the file, the names are whole again.
+        TClientDataSet saved("Check");
+        saved.LoadFromFile(path("Export/NewPlayers.xml"));
+        QString surname, givenName;
+        for (saved.First(); !saved.Eof(); saved.Next()) {
+            surname = toQ(saved.FieldByName("Surname").GetAsString());
+            givenName = toQ(saved.FieldByName("GivenName").GetAsString());
+        }
+        EXPECT_EQ(surname, QString::fromUtf8(c.surnameUtf8));
+        EXPECT_EQ(givenName, QString::fromUtf8(c.givenNameUtf8));
+        EXPECT_EQ(toQ(list()->PlayerListBox->Text(list()->PlayerListBox->Count() - 1)),
+                  QString::fromUtf8(c.surnameUtf8) + ", " + QString::fromUtf8(c.givenNameUtf8) +
+                      " - Member Number: " + QString::number(number));
+        ++number;
+    }
 }

@@ -26,7 +26,8 @@ protected:
     StringGrid* grid() const { return ResultsForm->PrizeGrid; }
 
     // Types text into a cell through the grid's in-place editor, as the operator does.
-    void type(int row, int col, const std::string& text)
+    void type(int row, int col, const std::string& text) { typeText(row, col, QString::fromLatin1(text.c_str())); }
+    void typeText(int row, int col, const QString& text)
     {
         grid()->setCurrentCell(row - 1, col);
         grid()->editItem(grid()->item(row - 1, col));
@@ -38,10 +39,14 @@ protected:
                 editor = open;
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
-        if (text.empty())
+        if (text.isEmpty())
             QTest::keyClick(editor, Qt::Key_Delete);
         else
-            QTest::keyClicks(editor, QString::fromLatin1(text.c_str()));
+            for (const QChar letter : text) // QTest has keys for ASCII only
+                if (letter.unicode() < 0x80)
+                    QTest::keyClick(editor, letter.toLatin1());
+                else
+                    QTest::sendKeyEvent(QTest::Click, editor, Qt::Key_unknown, QString(letter), Qt::NoModifier);
     }
 
     void setStoredPrizes(const std::vector<std::string>& rows)
@@ -188,6 +193,40 @@ TEST_F(PrizeTable, ValueThatIsNoDecimalWholeNumberIsRefusedAndNothingIsSaved)
     ResultsForm->PrizeGridExit(nullptr);
     EXPECT_TRUE(BoxScript::texts().empty());
     EXPECT_EQ(prizesInFile(), "1 250 Cash; 3 80 ; 5 40 ");
+}
+
+TEST_F(PrizeTable, DescriptionOutsideTheCodePageIsRefusedUntilMended)
+{
+    ResultsForm->show();
+    ResultsForm->PrizeGridExit(nullptr);
+    const std::string before = readFile(prizesPath());
+    type(1, 1, "250");
+    type(1, 2, "Cash");
+    type(2, 1, "100");
+    typeText(2, 2, QString::fromUtf8("Bon \xC5\x81\xC3\xB3" "d\xC5\xBA \xC5\x81"));
+    typeText(3, 2, QString::fromUtf8("\xC4\x85")); // no value: not written, not refused
+    grid()->MoveRow(2, 4);                      // the description goes with its row
+    type(5, 1, "10");
+    BoxScript::clear();
+    ResultsForm->PrizeGridExit(nullptr);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
+                                      "Prize table row 4, \"Prize Description\": the characters U+0141 U+017A cannot "
+                                      "be stored in the files.\nNothing was saved."});
+    EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+    EXPECT_EQ(readFile(prizesPath()), before);
+    EXPECT_EQ(prizesOf(Form1->RegisteredPrizesDataSet), "");
+    // A rebuild keeps the table to be mended, and refuses again.
+    BoxScript::clear();
+    ResultsForm->FormShow();
+    EXPECT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_EQ(grid()->Cells(1, 1), "250");
+
+    typeText(4, 2, QString::fromUtf8("Bon \xC3\x89t\xC3\xA9")); // Bon Été
+    BoxScript::clear();
+    ResultsForm->PrizeGridExit(nullptr);
+    EXPECT_TRUE(BoxScript::texts().empty());
+    EXPECT_EQ(prizesInFile(), "1 250 Cash; 4 100 Bon \xC9t\xE9; 5 10 ");
+    EXPECT_NE(readFile(prizesPath()).find("Description=\"Bon \xC9t\xE9\""), std::string::npos);
 }
 
 TEST_F(PrizeTable, LeavingTheTableBeforeAnyRegistrationFileSavesNothing)

@@ -164,6 +164,33 @@ TEST_F(ResultsWindow, TextThatIsNoWholeNumberStopsTheActionBeforeAnyChange)
     }
 }
 
+TEST_F(ResultsWindow, SetWithTextThatIsNoWholeNumberTellsItOnce)
+{
+    setUpEvent(6, "- - 6");
+    struct Case { const char* runners; const char* setPos; };
+    for (const Case& c : {Case{"6", "abc"}, Case{"six", "3"}}) {
+        SCOPED_TRACE(c.setPos);
+        StartForm->Runners->setText(c.runners);
+        ResultsForm->SetPos->setText(c.setPos);
+        selectMember(ResultsForm->ResultsListBox, 3);
+        BoxScript::clear();
+        ResultsForm->FinishPosBtn->clearPictureLog();
+        enter(ResultsForm->FinishPosBtn);
+        click(ResultsForm->FinishPosBtn);
+        ASSERT_EQ(BoxScript::shown().size(), 1u);
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
+        EXPECT_EQ(BoxScript::shown()[0].text,
+                  "'" + std::string(c.runners == std::string("6") ? c.setPos : c.runners) +
+                      "' is not a valid integer value.");
+        // The release shows the plain picture: no place can be set.
+        EXPECT_EQ(relativeLog(ResultsForm->FinishPosBtn),
+                  (std::vector<std::string>{"//images//FinishPosBtnOver.jpg", "//images//FinishPosBtnDown.jpg",
+                                            "//images//FinishPosBtn.jpg"}));
+        EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - 6");
+        leave(ResultsForm->FinishPosBtn);
+    }
+}
+
 TEST_F(ResultsWindow, EachPictureRunsItsActionAndTheTwinsDoTheSame)
 {
     setUpEvent(6, "- - - -");
