@@ -399,10 +399,10 @@ void TStartForm::LoadConfigFile(const std::string& path)
 
 void TStartForm::SaveConfigFile(const std::string& path)
 {
-    const std::string refusal =
+    const QString refusal =
         codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol), typedIn(DefaultStateLbl, DefaultState)});
-    if (!refusal.empty()) {
-        ShowMessage(refusal);
+    if (!refusal.isEmpty()) {
+        ShowUnicodeMessage(refusal);
         return;
     }
     // Always the designed columns: a first run without the file, or an older

@@ -124,14 +124,14 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         ShowMessage("Could not update member! Email address is invalid.");
         return;
     }
-    const std::string refusal = codePageRefusal({
+    const QString refusal = codePageRefusal({
         typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
         typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail),
     });
-    if (!refusal.empty()) {
-        ShowMessage(refusal);
+    if (!refusal.isEmpty()) {
+        ShowUnicodeMessage(refusal);
         return;
     }
 

@@ -508,14 +508,14 @@ void TAddPlayerFromList::NGivenNameExit(TObject*)
 void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
 {
     const std::string plain = appDir() + "//images//AddAndRegisterBtn.jpg";
-    const std::string refusal = codePageRefusal({
+    const QString refusal = codePageRefusal({
         typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
         typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail), typedIn(NMemberNumberLabel, NMemberNumber),
     });
-    if (!refusal.empty()) {
-        ShowMessage(refusal);
+    if (!refusal.isEmpty()) {
+        ShowUnicodeMessage(refusal);
         AddAndRegisterBtn->LoadPicture(plain);
         RefreshRegisteredList();
         return;

@@ -181,9 +181,9 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
                 break;
             }
     }
-    const std::string refusal = codePageRefusal(descriptions);
-    if (!refusal.empty()) {
-        ShowMessage(refusal);
+    const QString refusal = codePageRefusal(descriptions);
+    if (!refusal.isEmpty()) {
+        ShowUnicodeMessage(refusal);
         return PrizeSave::NotInCodePage;
     }
 

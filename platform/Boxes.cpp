@@ -47,7 +47,7 @@ void appendToBoxLog(const ShownBox& box) {
         return;
     std::ofstream log(path.toStdString(), std::ios::app | std::ios::binary);
     log << boxKindName(box.kind) << '\t' << escapedForLog(toQ(box.caption).toStdString()) << '\t'
-        << escapedForLog(toQ(box.text).toStdString()) << '\n';
+        << escapedForLog(box.utf8 ? box.text : toQ(box.text).toStdString()) << '\n';
 }
 
 void record(const ShownBox& box) {
@@ -73,7 +73,7 @@ QMessageBox::StandardButton runBox(const ShownBox& box, QMessageBox::StandardBut
     // the title bar; a blank one shows nothing.
     mb.setWindowTitle(box.caption.empty() ? QStringLiteral(" ") : toQ(box.caption));
     mb.setTextFormat(Qt::PlainText); // texts such as "<<" are not markup
-    mb.setText(toQ(box.text));
+    mb.setText(box.utf8 ? QString::fromStdString(box.text) : toQ(box.text));
     mb.setIcon(qtIcon(box.icon));
     mb.setStandardButtons(buttons);
     mb.setDefaultButton(defaultButton);
@@ -127,6 +127,10 @@ bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon)
 
 void ShowMessage(const std::string& text) {
     showOk({BoxKind::MessageDialog, ApplicationTitle, text, BoxIcon::None});
+}
+
+void ShowUnicodeMessage(const QString& text) {
+    showOk({BoxKind::MessageDialog, ApplicationTitle, text.toStdString(), BoxIcon::None, true});
 }
 
 void ShowException(const std::exception& e) {

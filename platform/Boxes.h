@@ -23,6 +23,9 @@ void ShowSystemMessage(const std::string& text);
 bool AskYesNo(const std::string& text, const std::string& caption, BoxIcon icon = BoxIcon::None);
 // The class library's message dialog: one OK button, captioned ApplicationTitle.
 void ShowMessage(const std::string& text);
+// The same dialog for a text that must show characters the code page lacks
+// (a refusal naming them); it is recorded as UTF-8.
+void ShowUnicodeMessage(const QString& text);
 // The application's standard exception box (captioned ApplicationTitle, error
 // icon). An exception not derived from Exception shows an empty message. A
 // message whose last character is above '.' is shown with a '.' appended.
@@ -45,6 +48,7 @@ struct ShownBox {
     std::string caption;
     std::string text;       // as shown (the exception box's '.' included)
     BoxIcon icon = BoxIcon::None;
+    bool utf8 = false;      // text (not caption) is UTF-8, not code-page bytes
 };
 
 // Test seam. Every box is recorded, scripted or not. When the environment

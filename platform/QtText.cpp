@@ -2,8 +2,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/CodePage.h"
 #include "platform/Convert.h"
@@ -40,20 +40,19 @@ TypedText typedIn(const QLabel* label, const QLineEdit* edit) {
     return {"Box \"" + fromQ(label->text()) + "\"", edit->text()};
 }
 
-std::string codePageRefusal(const std::vector<TypedText>& texts) {
-    std::string message;
+QString codePageRefusal(const std::vector<TypedText>& texts) {
+    QString message;
     for (const TypedText& typed : texts) {
         const std::vector<char32_t> outside = charactersOutsideCodePage(typed.text);
         if (outside.empty())
             continue;
-        std::string names;
+        QStringList names;
         for (const char32_t c : outside) {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
-            names += (names.empty() ? "" : " ") + std::string(name);
+            const QString hex = QString::number(static_cast<unsigned>(c), 16).toUpper().rightJustified(4, u'0');
+            names << QLatin1String("\"") + QString::fromUcs4(&c, 1) + QLatin1String("\" (U+") + hex + QLatin1Char(')');
         }
-        message += typed.where + (outside.size() == 1 ? ": the character " : ": the characters ") + names +
-                   " cannot be stored in the files.\n";
+        message += toQ(typed.where) + QLatin1String(outside.size() == 1 ? ": the character " : ": the characters ") +
+                   names.join(QLatin1String(", ")) + QLatin1String(" cannot be stored in the files.\n");
     }
-    return message.empty() ? message : message + "Nothing was saved.";
+    return message.isEmpty() ? message : message + QLatin1String("Nothing was saved.");
 }

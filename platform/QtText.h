@@ -30,6 +30,7 @@ struct TypedText {
 // The edit's text, named by its label as the operator sees it.
 TypedText typedIn(const QLabel* label, const QLineEdit* edit);
 // Empty when the files can hold every text. Otherwise the refusal to show:
-// one line per text naming where it was typed and the characters (as U+XXXX,
-// since the message itself is code-page text), then "Nothing was saved.".
-std::string codePageRefusal(const std::vector<TypedText>& texts);
+// one line per text naming where it was typed and the characters (each as
+// itself and as U+XXXX, since some look like letters the code page has), then
+// "Nothing was saved."; shown with ShowUnicodeMessage.
+QString codePageRefusal(const std::vector<TypedText>& texts);

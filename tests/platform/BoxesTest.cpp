@@ -96,13 +96,15 @@ TEST_F(Boxes, BoxLogGetsOneLinePerBox) {
     ShowSystemMessage("Error while loading file!");
     AskYesNo("Two\nlines\tand a tab", "Replace Image");
     ShowException(Exception("Caf\xE9"));
+    ShowUnicodeMessage(QString::fromUtf8("\"\xC5\x81\" \xC3\xA9"));
     qunsetenv("RAVELON_BOX_LOG");
     ShowMessage("not logged");
 
     EXPECT_EQ(readBytes(log),
               "SystemMessage\t\tError while loading file!\n"
               "YesNo\tReplace Image\tTwo\\nlines\\tand a tab\n"
-              "ExceptionBox\tTavendor Dealvane\tCaf\xC3\xA9.\n");
+              "ExceptionBox\tTavendor Dealvane\tCaf\xC3\xA9.\n"
+              "MessageDialog\tTavendor Dealvane\t\"\xC5\x81\" \xC3\xA9\n");
 }
 
 // The real boxes, answered by pressing their buttons.
@@ -154,6 +156,14 @@ TEST_F(RealBoxes, SystemMessageHasNoCaptionAndOneButton) {
     EXPECT_EQ(seen.text, "Error while loading file!");
     EXPECT_EQ(seen.icon, QMessageBox::NoIcon);
     EXPECT_EQ(seen.buttons, QMessageBox::Ok);
+}
+
+TEST_F(RealBoxes, UnicodeMessageShowsLettersTheCodePageLacks) {
+    pressWhenShown(QMessageBox::Ok);
+    ShowUnicodeMessage(QString::fromUtf8("\xC5\x81 \xC3\xA9"));
+    EXPECT_EQ(seen.title, "Tavendor Dealvane");
+    EXPECT_EQ(seen.text, QString::fromUtf8("\xC5\x81 \xC3\xA9"));
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"\xC5\x81 \xC3\xA9"});
 }
 
 TEST_F(RealBoxes, YesNoReturnsThePressedAnswer) {

@@ -43,8 +43,8 @@ TEST(QtText, RefusalNamesEachTextThatTheFilesCannotHold)
     EXPECT_EQ(codePageRefusal({{"Box \"Surname\"", QString::fromUtf8("Wąsowski")},
                                {"Box \"Mobile\"", QStringLiteral("0400")},
                                {"Box \"Known As\"", QString::fromUtf8("Łukasz Wąsowski")}}),
-              "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
-              "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the files.\n"
+              "Box \"Surname\": the character \"ą\" (U+0105) cannot be stored in the files.\n"
+              "Box \"Known As\": the characters \"Ł\" (U+0141), \"ą\" (U+0105) cannot be stored in the files.\n"
               "Nothing was saved.");
 }
 

@@ -207,8 +207,8 @@ TEST_F(EditMember, NamesOutsideTheCodePageAreRefusedAndTheCodePagesOwnAreStoredW
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(w->NSurname->text(), QString::fromUtf8("W\xC4\x85sowski"));
         ASSERT_EQ(BoxScript::texts(), std::vector<std::string>{
-                                          "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
-                                          "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the "
+                                          "Box \"Surname\": the character \"ą\" (U+0105) cannot be stored in the files.\n"
+                                          "Box \"Known As\": the characters \"Ł\" (U+0141), \"ą\" (U+0105) cannot be stored in the "
                                           "files.\nNothing was saved."});
         EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
         // Not even the updated-members file is made.

@@ -220,13 +220,13 @@ TEST_F(NewMember, NamesOutsideTheCodePageAreRefusedAndNothingIsSaved)
     };
     const Case cases[] = {
         {"W\xC4\x85sowski", "\xC5\x81ukasz", "Carlton",
-         "Box \"Surname\": the character U+0105 cannot be stored in the files.\n"
-         "Box \"Given Name\": the character U+0141 cannot be stored in the files.\n"
-         "Box \"Known As\": the characters U+0141 U+0105 cannot be stored in the files.\n"
+         "Box \"Surname\": the character \"ą\" (U+0105) cannot be stored in the files.\n"
+         "Box \"Given Name\": the character \"Ł\" (U+0141) cannot be stored in the files.\n"
+         "Box \"Known As\": the characters \"Ł\" (U+0141), \"ą\" (U+0105) cannot be stored in the files.\n"
          "Nothing was saved."},
         // Ó is in the code page, Ł and ź are not.
         {"Smith", "Anne", "\xC5\x81\xC3\xB3" "d\xC5\xBA",
-         "Box \"Suburb\": the characters U+0141 U+017A cannot be stored in the files.\nNothing was saved."},
+         "Box \"Suburb\": the characters \"Ł\" (U+0141), \"ź\" (U+017A) cannot be stored in the files.\nNothing was saved."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.told);

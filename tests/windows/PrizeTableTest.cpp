@@ -210,7 +210,7 @@ TEST_F(PrizeTable, DescriptionOutsideTheCodePageIsRefusedUntilMended)
     BoxScript::clear();
     ResultsForm->PrizeGridExit(nullptr);
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
-                                      "Prize table row 4, \"Prize Description\": the characters U+0141 U+017A cannot "
+                                      "Prize table row 4, \"Prize Description\": the characters \"Ł\" (U+0141), \"ź\" (U+017A) cannot "
                                       "be stored in the files.\nNothing was saved."});
     EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
     EXPECT_EQ(readFile(prizesPath()), before);

@@ -20,8 +20,8 @@ TEST_F(SetupWindowCodePage, SymbolOrStateOutsideTheCodePageIsRefusedOnSettingAsD
     BoxScript::clear();
     StartForm->BtnSetAsDefaultClick(StartForm);
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
-                                      "Box \"Currency Symbol\": the character U+0142 cannot be stored in the files.\n"
-                                      "Box \"Default State/Province\": the character U+0141 cannot be stored in the "
+                                      "Box \"Currency Symbol\": the character \"ł\" (U+0142) cannot be stored in the files.\n"
+                                      "Box \"Default State/Province\": the character \"Ł\" (U+0141) cannot be stored in the "
                                       "files.\nNothing was saved."});
     EXPECT_EQ(readFile(path("DefaultGameConfig.xml")), shipped);
 
