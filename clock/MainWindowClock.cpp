@@ -717,33 +717,16 @@ std::string TForm1::CheckGameSettings() const
 {
     std::vector<std::string> wrong;
 
-    struct Box { const QLineEdit* edit; const char* label; bool minutes; };
     int32_t runners = 0;
     if (TryStrToInt(textOf(StartForm->Runners), runners) && runners > MaxRunners)
         wrong.push_back("Box \"Total Runners to Begin\": " + IntToStr(runners) + " is more than " +
                         IntToStr(MaxRunners) + " runners.");
-    const Box boxes[] = {
-        {StartForm->Runners, "Total Runners to Begin", false},
-        {StartForm->StartingChips, "Starting Chip Stack", false},
-        {StartForm->MaxPercentage, "Max percentage of the average stack", false},
-        {StartForm->AmberAlertNumber, "Amber Alert", false},
-        {StartForm->ExtraTimeInterval, ExtraTimeBox, true},
-        {StartForm->MaxExtraIntervals, ExtraIntervalsBox, false},
-        {StartForm->BuyInCost, "Buy-In", false},
-        {StartForm->RebuyCost, "Rebuy Cost", false},
-        {StartForm->AddOnCost, "Add On Cost", false},
-        {StartForm->MinPrize, "Guaranteed Prize Pool", false},
-        {StartForm->NonCashPrizeValue, "Value of non-cash prizes", false},
-        {StartForm->RebuyChips, "Rebuy Chips", false},
-        {StartForm->AddOnChips, "Add On Chips", false},
-    };
-    for (const Box& box : boxes) {
+    for (const TStartForm::NumberBox& box : StartForm->NumberBoxes()) {
         const std::string text = textOf(box.edit);
         int32_t value = 0;
         if (!TryStrToInt(text, value))
-            wrong.push_back(std::string("Box \"") + box.label + "\": " + quoted(text) + " " + WholeNumberFault(text) +
-                            ".");
-        else if (box.minutes && (value < 0 || value >= MinutesPerDay))
+            wrong.push_back(StartForm->NotWholeNumberBox(box.edit));
+        else if (box.edit == StartForm->ExtraTimeInterval && (value < 0 || value >= MinutesPerDay))
             wrong.push_back(std::string("Box \"") + box.label + "\": " + text +
                             " is not a number of minutes from 0 to 1439.");
     }
@@ -755,7 +738,6 @@ std::string TForm1::CheckGameSettings() const
     }
 
     const int rows = StartForm->NumBlindRows;
-    const char* const blindsColumns[] = {"Small Blind", "Big Blind", "Ante", "Length (mins)"};
     bool anyLevel = false;
     for (int row = 1; row <= rows; ++row) {
         int32_t values[4] = {};
@@ -765,13 +747,13 @@ std::string TForm1::CheckGameSettings() const
             const std::string cell = blindsCell(col, row);
             blank = blank && isBlank(cell);
             if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = std::string("\"") + blindsColumns[col] + "\" " + quoted(cell) + " " + WholeNumberFault(cell);
+                bad = StartForm->NotWholeNumberCell(StartForm->BlindsGrid, col, row);
         }
         if (blank)
             continue;
         const std::string where = "Blinds table row " + std::to_string(row) + ": ";
         if (!bad.empty())
-            wrong.push_back(where + bad + ".");
+            wrong.push_back(bad);
         else if (values[3] < 0 || values[3] >= MinutesPerDay)
             wrong.push_back(where + "a length of " + blindsCell(3, row) + " minutes is not from 0 to 1439.");
         else
@@ -789,13 +771,13 @@ std::string TForm1::CheckGameSettings() const
             const std::string cell = breaksCell(col, row);
             blank = blank && isBlank(cell);
             if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = std::string("\"") + breaksColumns[col] + "\" " + quoted(cell) + " " + WholeNumberFault(cell);
+                bad = StartForm->NotWholeNumberCell(StartForm->BreaksGrid, col, row);
         }
         if (blank)
             continue;
         const std::string where = "Breaks table row " + std::to_string(row) + ": ";
         if (!bad.empty())
-            wrong.push_back(where + bad + ".");
+            wrong.push_back(bad);
         else
             for (int col = 0; col < 2; ++col)
                 if (values[col] < 0 || values[col] >= MinutesPerDay)

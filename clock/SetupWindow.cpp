@@ -19,6 +19,7 @@
 #include "clock/RebuysAddOnsWindow.h"
 #include "members/MemberListWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Forms.h"
@@ -254,6 +255,105 @@ void TStartForm::bindEvents()
     connect(DisplayPrize, &RadioGroup::clicked, this, guard(this, &TStartForm::DisplayPrizeClick));
     connect(HideShape, &QCheckBox::toggled, this, guard(this, &TStartForm::HideShapeClick));
     connect(BlindsGrid, &StringGrid::SetEditText, this, guard(this, &TStartForm::BlindsGridSetEditText));
+    // Told once the editor is gone, not from inside its closing.
+    for (StringGrid* table : {BlindsGrid, BreaksGrid})
+        connect(table, &StringGrid::EditEnded, this,
+                guardFn([this, table](int col, int row) { GridEditEnded(table, col, row); }), Qt::QueuedConnection);
+    bindNumberBoxes();
+}
+
+void TStartForm::bindNumberBoxes()
+{
+    numberBoxes_ = {
+        {Runners, "Total Runners to Begin"},
+        {StartingChips, "Starting Chip Stack"},
+        {MaxPercentage, "Max percentage of the average stack"},
+        {AmberAlertNumber, "Amber Alert"},
+        {ExtraTimeInterval, "Interval for extra time periods"},
+        {MaxExtraIntervals, "Max number of extra intervals before increasing blinds"},
+        {BuyInCost, "Buy-In"},
+        {RebuyCost, "Rebuy Cost"},
+        {AddOnCost, "Add On Cost"},
+        {MinPrize, "Guaranteed Prize Pool"},
+        {NonCashPrizeValue, "Value of non-cash prizes"},
+        {RebuyChips, "Rebuy Chips"},
+        {AddOnChips, "Add On Chips"},
+    };
+    for (const NumberBox& box : numberBoxes_) {
+        QLineEdit* edit = box.edit;
+        auto remember = [this, edit] {
+            if (NotWholeNumberBox(edit).empty()) {
+                lastWholeNumber_[edit] = textOf(edit);
+                toldNotWhole_.erase(edit);
+            }
+        };
+        remember();
+        connect(edit, &QLineEdit::textChanged, this, guardFn(remember));
+        bindControlExit(edit, [this, edit] { leftBox(edit); });
+    }
+}
+
+std::string TStartForm::NotWholeNumberBox(const QLineEdit* edit) const
+{
+    const auto box = std::find_if(numberBoxes_.begin(), numberBoxes_.end(),
+                                  [edit](const NumberBox& b) { return b.edit == edit; });
+    const std::string text = textOf(edit);
+    const std::string fault = WholeNumberFault(text);
+    if (box == numberBoxes_.end() || fault.empty())
+        return {};
+    return std::string("Box \"") + box->label + "\": \"" + text + "\" " + fault + ".";
+}
+
+std::string TStartForm::NotWholeNumberCell(const StringGrid* table, int col, int row) const
+{
+    static const char* const blindsColumns[] = {"Small Blind", "Big Blind", "Ante", "Length (mins)"};
+    static const char* const breaksColumns[] = {"When", "Duration"};
+    const bool blinds = table == BlindsGrid;
+    const std::string cell = table->Cells(col, row);
+    const std::string fault = WholeNumberFault(cell);
+    if (fault.empty() || col < 0 || col >= (blinds ? 4 : 2))
+        return {};
+    return std::string(blinds ? "Blinds" : "Breaks") + " table row " + std::to_string(row) + ": \"" +
+           (blinds ? blindsColumns : breaksColumns)[col] + "\" \"" + cell + "\" " + fault + ".";
+}
+
+bool TStartForm::operatorIn(const QLineEdit* edit) const
+{
+    return isVisible() && focusWidget() == edit;
+}
+
+void TStartForm::leftBox(QLineEdit* edit)
+{
+    if (!NotWholeNumberBox(edit).empty())
+        tellNotWholeNumber(edit);
+}
+
+void TStartForm::tellNotWholeNumber(QLineEdit* edit)
+{
+    // Once per wrong text, and never a box behind a box.
+    const std::string text = textOf(edit);
+    const auto told = toldNotWhole_.find(edit);
+    if (saveBoxOpen_ || (told != toldNotWhole_.end() && told->second == text))
+        return;
+    toldNotWhole_[edit] = text;
+    saveBoxOpen_ = true;
+    try {
+        ShowMessage(NotWholeNumberBox(edit));
+    } catch (...) {
+    }
+    saveBoxOpen_ = false;
+}
+
+void TStartForm::GridEditEnded(const StringGrid* table, int col, int row)
+{
+    // Before a game BEGIN GAME checks the tables; during one a typo would
+    // stop the blinds without a word. A cell left empty is no typo.
+    const std::string cell = table->Cells(col, row);
+    if (!GameStarted || cell.find_first_not_of(" \t") == std::string::npos)
+        return;
+    const std::string fault = NotWholeNumberCell(table, col, row);
+    if (!fault.empty())
+        ShowMessage(fault);
 }
 
 const std::string& TStartForm::appDir() const
@@ -268,14 +368,20 @@ void TStartForm::closeEvent(QCloseEvent* event)
 
 void TStartForm::done(int result)
 {
+    QWidget* inBox = focusWidget();
     // A close whose handler fails is no close: the window stays open.
     bool closing = false;
     runGuarded([&] {
         FormClose(this);
         closing = true;
     });
-    if (closing)
-        QDialog::done(result);
+    if (!closing)
+        return;
+    QDialog::done(result);
+    // Closing the window leaves the box the operator was in.
+    for (const NumberBox& box : numberBoxes_)
+        if (box.edit == inBox)
+            runGuarded([&] { leftBox(box.edit); });
 }
 
 void TStartForm::keyPressEvent(QKeyEvent* event)
@@ -684,6 +790,10 @@ void TStartForm::StartButtonClick(TObject*)
     const std::string wrong = Form1->CheckGameSettings();
     if (!wrong.empty()) {
         ShowMessage(wrong);
+        // The boxes it named are told.
+        for (const NumberBox& box : numberBoxes_)
+            if (!NotWholeNumberBox(box.edit).empty())
+                toldNotWhole_[box.edit] = textOf(box.edit);
         return;
     }
 
@@ -752,6 +862,8 @@ bool TStartForm::SaveGameState()
         return true;
 
     std::string step = "columns";
+    std::vector<QLineEdit*> toTell;
+    bool saved = false;
     try {
         // The designed columns, whatever the last load held or whether it
         // failed and left the table closed.
@@ -768,23 +880,26 @@ bool TStartForm::SaveGameState()
             set(column, IntToStr(StrToInt(text)));
         };
         auto setInt = [&](const char* column, int64_t value) { set(column, IntToStr(value)); };
+        auto setBox = [&](const char* column, QLineEdit* edit) {
+            setNumber(column, numberToSave(edit, toTell));
+        };
 
-        setNumber("StartingChipStack", textOf(StartingChips));
+        setBox("StartingChipStack", StartingChips);
         setInt("StartingBlindLevel", levelToSave());
-        setNumber("MaxPercentage", textOf(MaxPercentage));
-        setNumber("AmberAlert", textOf(AmberAlertNumber));
-        setNumber("ExtraTimeInterval", textOf(ExtraTimeInterval));
-        setNumber("MaxExtraIntervals", textOf(MaxExtraIntervals));
+        setBox("MaxPercentage", MaxPercentage);
+        setBox("AmberAlert", AmberAlertNumber);
+        setBox("ExtraTimeInterval", ExtraTimeInterval);
+        setBox("MaxExtraIntervals", MaxExtraIntervals);
         setInt("PlayerRegistations", PlayerRegistations->ItemIndex());
         setInt("BlindStructure", BlindStructure->ItemIndex());
         setInt("ShowPrizePool", DisplayPrize->ItemIndex());
-        setNumber("BuyIn", textOf(BuyInCost));
-        setNumber("RebuyCost", textOf(RebuyCost));
-        setNumber("AddOnCost", textOf(AddOnCost));
-        setNumber("MinPrize", textOf(MinPrize));
-        setNumber("NonCashPrizeValue", textOf(NonCashPrizeValue));
+        setBox("BuyIn", BuyInCost);
+        setBox("RebuyCost", RebuyCost);
+        setBox("AddOnCost", AddOnCost);
+        setBox("MinPrize", MinPrize);
+        setBox("NonCashPrizeValue", NonCashPrizeValue);
         set("CurrencySymbol", textOf(CurrencySymbol).substr(0, 5));
-        setNumber("Runners", textOf(Runners));
+        setBox("Runners", Runners);
         setNumber("RunnersLeft", fromQ(Form1->PlayersRemaining->currentText()));
         setNumber("Rebuys", fromQ(AddOnForm->NumRebuys->text()));
         setNumber("AddOns", fromQ(AddOnForm->NumAddOns->text()));
@@ -792,17 +907,35 @@ bool TStartForm::SaveGameState()
         setInt("AddOnPrize", AddOnForm->AddOnPrize);
         setInt("ManualAdjustChips", AddOnForm->ManualChipsTotal);
         setInt("ManualAdjustCash", AddOnForm->ManualCashTotal);
-        setNumber("RebuyChips", textOf(RebuyChips));
-        setNumber("AddOnChips", textOf(AddOnChips));
+        setBox("RebuyChips", RebuyChips);
+        setBox("AddOnChips", AddOnChips);
 
         step = "file";
         CurrentGameState.SaveToFile(appDir() + StateFile);
+        saved = true;
     } catch (...) {
+    }
+    // Told once the save is done: the clock ticks on behind a box and saves again.
+    for (QLineEdit* edit : toTell)
+        tellNotWholeNumber(edit);
+    if (!saved) {
         tellSaveFailure(step);
         return false;
     }
     saveFailuresTold_.clear();
     return true;
+}
+
+std::string TStartForm::numberToSave(QLineEdit* edit, std::vector<QLineEdit*>& toTell)
+{
+    // The operator may be retyping the box: it keeps its last whole number
+    // until it holds one again, and they hear of it once they have left it.
+    if (NotWholeNumberBox(edit).empty())
+        return textOf(edit);
+    if (!operatorIn(edit))
+        toTell.push_back(edit);
+    const auto last = lastWholeNumber_.find(edit);
+    return last != lastWholeNumber_.end() ? last->second : textOf(edit);
 }
 
 void TStartForm::restoreGameState()

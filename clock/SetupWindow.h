@@ -4,6 +4,7 @@
 // a game and the game state file.
 #include <QDialog>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -62,6 +63,20 @@ public:
     void BtnSetAsDefaultBlindsClick(TObject* Sender);
     void BtnSetAsDefaultBreaksClick(TObject* Sender);
 
+    // The boxes the game reads as whole numbers, with the names the operator
+    // is told them by, in the order they are checked.
+    struct NumberBox {
+        QLineEdit* edit;
+        const char* label;
+    };
+    const std::vector<NumberBox>& NumberBoxes() const { return numberBoxes_; }
+    // What the operator is told of a box whose text is not a whole number
+    // (Box "Buy-In": "abc" is not a whole number.), and of a cell of the
+    // blinds or breaks table (Blinds table row 2: "Small Blind" "7S" is not
+    // a whole number.); "" when it is one.
+    std::string NotWholeNumberBox(const QLineEdit* edit) const;
+    std::string NotWholeNumberCell(const StringGrid* table, int col, int row) const;
+
     // Beginning a game and the game state file
     void StartButtonClick(TObject* Sender);
     bool SaveGameState();
@@ -85,6 +100,19 @@ private:
     void selectAndNotify(RadioGroup* group, int index, void (TStartForm::*handler)(TObject*));
 
     std::vector<int> startingLevelRows_{0}; // entry -> blinds-grid row
+
+    // A box being retyped is saved with its last whole number; the operator
+    // hears of a wrong one on leaving the box, or at the next save when it
+    // was not typed there.
+    std::vector<NumberBox> numberBoxes_;
+    std::map<const QLineEdit*, std::string> lastWholeNumber_;
+    std::map<const QLineEdit*, std::string> toldNotWhole_; // the text told of
+    void bindNumberBoxes();
+    bool operatorIn(const QLineEdit* edit) const;
+    std::string numberToSave(QLineEdit* edit, std::vector<QLineEdit*>& toTell);
+    void leftBox(QLineEdit* edit);
+    void tellNotWholeNumber(QLineEdit* edit);
+    void GridEditEnded(const StringGrid* table, int col, int row);
 
     // The game state file
     int selectedStartingEntry() const;

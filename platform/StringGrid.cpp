@@ -208,10 +208,11 @@ void StringGrid::keyboardSearch(const QString&)
 
 void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    if (hint == QAbstractItemDelegate::RevertModelCache && editor) {
+    const bool kept = hint != QAbstractItemDelegate::RevertModelCache;
+    const int col = editor ? editor->property("gridCol").toInt() : 0;
+    const int row = editor ? editor->property("gridRow").toInt() : 0;
+    if (!kept && editor) {
         // Escape: the cell gets back the text it had before the edit.
-        const int col = editor->property("gridCol").toInt();
-        const int row = editor->property("gridRow").toInt();
         const QTableWidgetItem* shown = item(row - 1, col);
         const QString before = shown ? shown->text() : QString();
         if (fromQ(before) != Cells(col, row)) {
@@ -220,6 +221,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         }
     }
     QTableWidget::closeEditor(editor, hint);
+    if (kept && editor)
+        emit EditEnded(col, row);
 }
 
 void StringGrid::editorTextEdited(int col, int row, const QString& text)

@@ -8,6 +8,8 @@
 // SetEditText on each change of its text (each keystroke, each paste), with
 // the cell already holding the new text, and again when the edit ends; an
 // edit cancelled with Escape puts the old text back and fires it once more.
+// EditEnded follows every edit that ends with its text kept in the cell (not
+// Escape), once the editor is closed.
 // With row moving on, dragging a row's handle (the row number at the left)
 // moves that row's cells; the rows between shift by one.
 #include <QTableWidget>
@@ -48,6 +50,7 @@ public:
 
 signals:
     void SetEditText(int col, int row, const QString& text);
+    void EditEnded(int col, int row);
 
 protected:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

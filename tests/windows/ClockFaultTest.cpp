@@ -66,9 +66,12 @@ TEST_F(ClockFault, ExtraIntervalsThatAreNoNumberGiveNoExtraPeriodAndAreToldOnce)
     EXPECT_EQ(Form1->CurrentLevel, 3);
     EXPECT_FALSE(InExtraPeriod);
     EXPECT_TRUE(exceptionBoxes().empty());
-    EXPECT_EQ(messages(), std::vector<std::string>{
+    // The save tells of the box at once, the clock of what it does without it.
+    EXPECT_EQ(messages(), (std::vector<std::string>{
                               "Box \"Max number of extra intervals before increasing blinds\": \"two\" is not a "
-                              "whole number. No extra time period is given until it is corrected."});
+                              "whole number.",
+                              "Box \"Max number of extra intervals before increasing blinds\": \"two\" is not a "
+                              "whole number. No extra time period is given until it is corrected."}));
 }
 
 TEST_F(ClockFault, ExtraTimeIntervalThatCannotBeUsedRaisesTheBlinds)
@@ -193,11 +196,13 @@ TEST_F(ClockFault, FaultsToldInOneGameAreToldAgainInTheNext)
     blinds({{"25", "50", "0", "15"}, {"500", "1000", "0", "15"}});
     begin();
     setText(StartForm->MaxExtraIntervals, "x");
+    const std::string told = "Box \"Max number of extra intervals before increasing blinds\": \"x\" is not a whole "
+                             "number. No extra time period is given until it is corrected.";
     seconds(900);
-    ASSERT_EQ(messages().size(), 1u);
+    ASSERT_EQ(count(messages(), told), 1);
     begin();
     seconds(900);
-    EXPECT_EQ(messages().size(), 2u);
+    EXPECT_EQ(count(messages(), told), 2);
 }
 
 TEST_F(ClockFault, HugeRunnerCountIsRefusedAndBuildsNoMillionRows)

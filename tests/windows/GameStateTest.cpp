@@ -1,7 +1,9 @@
 // The game state file: the save on its designed columns, the load into the
 // set-up, main and rebuy windows, the load errors, the restored level, the
-// file a crashed run left, and save failures told once while the clock ticks.
+// file a crashed run left, save failures told once while the clock ticks, and
+// boxes retyped during a game.
 #include <QApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
@@ -397,7 +399,7 @@ TEST_F(GameState, SaveFailuresAreToldOncePerFailureWhileTheClockTicksOn)
     const std::string good = readFile(statePath());
     BoxScript::clear();
 
-    setText(StartForm->BuyInCost, "ten");
+    AddOnForm->NumRebuys->setText("ten");
     seconds(5);
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{StateSaveFailed});
     EXPECT_EQ(boxesOf(BoxKind::SystemMessage).size(), 1u);
@@ -405,22 +407,22 @@ TEST_F(GameState, SaveFailuresAreToldOncePerFailureWhileTheClockTicksOn)
     EXPECT_EQ(readFile(statePath()), good);
 
     // Another failure is told once too.
-    setText(StartForm->BuyInCost, "10");
-    setText(StartForm->RebuyCost, "x");
+    AddOnForm->NumRebuys->setText("0");
+    AddOnForm->NumAddOns->setText("x");
     seconds(3);
     EXPECT_EQ(BoxScript::texts().size(), 2u);
 
     // After a good save the first failure is told again.
-    setText(StartForm->RebuyCost, "10");
+    AddOnForm->NumAddOns->setText("0");
     std::filesystem::remove(statePath());
     seconds(1);
     EXPECT_TRUE(stateFileExists());
-    setText(StartForm->BuyInCost, "ten");
+    AddOnForm->NumRebuys->setText("ten");
     seconds(2);
     EXPECT_EQ(BoxScript::texts().size(), 3u);
 
     // A write that fails is a failure of its own.
-    setText(StartForm->BuyInCost, "10");
+    AddOnForm->NumRebuys->setText("0");
     std::filesystem::remove(statePath());
     std::filesystem::create_directory(statePath());
     seconds(4);
@@ -436,7 +438,7 @@ TEST_F(GameState, ABoxUpWhileTheClockTicksIsNotJoinedByAnother)
     ASSERT_TRUE(beginFromSetupWindow());
     BoxScript::clear();
     BoxScript::disable();
-    setText(StartForm->BuyInCost, "ten");
+    AddOnForm->NumRebuys->setText("ten");
 
     size_t boxesWhileUp = 0;
     std::string labelWhileUp;
@@ -450,8 +452,8 @@ TEST_F(GameState, ABoxUpWhileTheClockTicksIsNotJoinedByAnother)
         // The box is up: the clock goes on ticking and failing behind it, on
         // the same failure and on another.
         seconds(3);
-        setText(StartForm->BuyInCost, "10");
-        setText(StartForm->AddOnCost, "y");
+        AddOnForm->NumRebuys->setText("0");
+        AddOnForm->NumAddOns->setText("y");
         seconds(3);
         boxesWhileUp = BoxScript::shown().size();
         labelWhileUp = textOf(Form1->BlindsLabel);
@@ -470,6 +472,113 @@ TEST_F(GameState, ABoxUpWhileTheClockTicksIsNotJoinedByAnother)
     // The other failure, not told while the box was up, is told now.
     seconds(1);
     EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{StateSaveFailed, StateSaveFailed}));
+}
+
+TEST_F(GameState, RetypingABoxDuringAGameKeepsItsLastWholeNumberAndTellsOnceItIsLeft)
+{
+    ASSERT_TRUE(beginFromSetupWindow());
+    BoxScript::clear();
+    const std::string told = "Box \"Buy-In\": \"abc\" is not a whole number.";
+    std::vector<std::string> savedWhileTyping, textsWhileTyping;
+    bool focusKept = true;
+    std::string typed;
+    ASSERT_TRUE(inSetupWindow([&] {
+        StartForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+        QLineEdit* box = StartForm->BuyInCost;
+        box->setFocus();
+        ASSERT_TRUE(box->hasFocus());
+        // Cleared and typed again key by key, the clock ticking between keys.
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        for (const char* key : {"", "2", "5"}) {
+            QTest::keyClicks(box, key);
+            seconds(1);
+            savedWhileTyping.push_back(saved("BuyIn"));
+            focusKept = focusKept && QApplication::focusWidget() == box;
+        }
+        typed = textOf(box);
+        textsWhileTyping = BoxScript::texts();
+
+        // Left with a text that is no whole number: told once, naming the box.
+        box->selectAll();
+        QTest::keyClicks(box, "abc");
+        seconds(2);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), StartForm->RebuyCost);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+        seconds(3);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+        EXPECT_EQ(saved("BuyIn"), "25");
+
+        // Back in the box and out again with the same text: nothing new.
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+
+        setText(box, "30");
+        StartForm->HideButtonClick(StartForm);
+    }));
+    EXPECT_EQ(savedWhileTyping, (std::vector<std::string>{"10", "2", "25"}));
+    EXPECT_TRUE(focusKept);
+    EXPECT_EQ(typed, "25");
+    EXPECT_EQ(textsWhileTyping, std::vector<std::string>{});
+    EXPECT_EQ(saved("BuyIn"), "30");
+    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{});
+}
+
+TEST_F(GameState, ABoxLeftOrClosedOnAWrongTextIsToldOnceAndSavedWithItsLastWholeNumber)
+{
+    ASSERT_TRUE(beginFromSetupWindow());
+    BoxScript::clear();
+
+    // Not typed there (the window is closed): told at the next save.
+    setText(StartForm->RebuyCost, "ten");
+    seconds(4);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Box \"Rebuy Cost\": \"ten\" is not a whole number."});
+    EXPECT_EQ(saved("RebuyCost"), "10");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "14:56");
+
+    // Another wrong text is told again, and so is the same one once the box
+    // was right in between.
+    setText(StartForm->RebuyCost, "eleven");
+    seconds(1);
+    setText(StartForm->RebuyCost, "12");
+    seconds(1);
+    EXPECT_EQ(saved("RebuyCost"), "12");
+    setText(StartForm->RebuyCost, "eleven");
+    setText(StartForm->AddOnChips, "99999999999");
+    seconds(2);
+    EXPECT_EQ(BoxScript::texts(),
+              (std::vector<std::string>{"Box \"Rebuy Cost\": \"ten\" is not a whole number.",
+                                        "Box \"Rebuy Cost\": \"eleven\" is not a whole number.",
+                                        "Box \"Rebuy Cost\": \"eleven\" is not a whole number.",
+                                        "Box \"Add On Chips\": \"99999999999\" is out of range (-2147483648 to "
+                                        "2147483647)."}));
+    EXPECT_EQ(saved("RebuyCost"), "12");
+    EXPECT_EQ(saved("AddOnChips"), "3000");
+
+    // Closing the window leaves the box the operator was in.
+    setText(StartForm->RebuyCost, "12");
+    setText(StartForm->AddOnChips, "3000");
+    BoxScript::clear();
+    ASSERT_TRUE(inSetupWindow([&] {
+        StartForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+        StartForm->StartingChips->setFocus();
+        StartForm->StartingChips->selectAll();
+        QTest::keyClicks(StartForm->StartingChips, "1k");
+        seconds(1);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        StartForm->HideButtonClick(StartForm);
+    }));
+    EXPECT_EQ(BoxScript::texts(),
+              std::vector<std::string>{"Box \"Starting Chip Stack\": \"1k\" is not a whole number."});
+    seconds(2);
+    EXPECT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_EQ(saved("StartingChipStack"), "1");  // the last whole number typed
+    EXPECT_EQ(boxesOf(BoxKind::MessageDialog).size(), 1u);
 }
 
 TEST_F(GameState, RecoveryAfterAKillResumesWithTheMoneyTheCountsAndTheLevel)

@@ -1,5 +1,7 @@
 // The operator at the blinds and breaks grids: typing into a cell, cancelling
-// an edit, Tab, dragging a row to another place, and how the grids are laid out.
+// an edit, Tab, dragging a row to another place, how the grids are laid out,
+// and a cell that is no whole number during a game.
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,6 +14,7 @@
 #include "platform/Boxes.h"
 #include "platform/StringGrid.h"
 #include "tests/support/AppDirFixture.h"
+#include "tests/windows/ClockTestFixture.h"
 
 namespace {
 
@@ -59,6 +62,7 @@ TEST_F(StartFormGrid, EachKeystrokeUpdatesTheCellAndTheStartingLevels)
         EXPECT_EQ(grid->Cells(col, row), text.toStdString());
         seen.emplace_back(text.toStdString(), StartForm->StartingBlinds->count());
     });
+    QSignalSpy ended(grid, &StringGrid::EditEnded);
     QLineEdit* editor = edit(3, 25);
     ASSERT_NE(editor, nullptr);
     QTest::keyClicks(editor, "1x");
@@ -72,11 +76,23 @@ TEST_F(StartFormGrid, EachKeystrokeUpdatesTheCellAndTheStartingLevels)
     EXPECT_EQ(seen.size(), 4u);  // the end of the edit
     EXPECT_EQ(grid->item(24, 3)->text(), "1");
     EXPECT_EQ(grid->Cells(3, 25), "1");
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_EQ(ended[0], (QList<QVariant>{3, 25}));
+
+    // An edit left for another control ends too.
+    editor = edit(2, 25);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "0");
+    StartForm->BuyInCost->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(ended.count(), 2);
+    EXPECT_EQ(ended[1], (QList<QVariant>{2, 25}));
 }
 
 TEST_F(StartFormGrid, EscapePutsTheCellBackAsItWas)
 {
     QSignalSpy edits(grid, &StringGrid::SetEditText);
+    QSignalSpy ended(grid, &StringGrid::EditEnded);
     QLineEdit* editor = edit(0, 1);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -87,6 +103,7 @@ TEST_F(StartFormGrid, EscapePutsTheCellBackAsItWas)
     EXPECT_EQ(grid->Cells(0, 1), "25");
     EXPECT_EQ(StartForm->StartingBlinds->itemText(1), "25/50+0");
     EXPECT_EQ(edits.count(), 4);
+    EXPECT_EQ(ended.count(), 0);  // the edit did not end with its text
     EXPECT_TRUE(StartForm->isVisible());  // Escape ends the edit, not the window
 }
 
@@ -282,4 +299,102 @@ TEST_F(StartFormGrid, StartingLevelListShowsItsLongestEntryWhole)
     EXPECT_GE(list->viewport()->width(), textWidth + 6) << "the list is narrower than its longest entry";
     EXPECT_GE(entry.width(), textWidth + 6);
     combo->hidePopup();
+}
+
+namespace {
+
+struct CellCase {
+    const char* name;
+    bool blinds;     // else the breaks table
+    int col, row;
+    const char* typed;
+    Qt::Key end;     // how the edit ends
+    const char* told;  // "" when nothing is
+};
+
+class GridDuringAGame : public clocktest::ClockGame, public ::testing::WithParamInterface<CellCase> {
+protected:
+    // The operator picks the cell, opens its editor with F2, replaces its
+    // text key by key and ends the edit.
+    static void typeInto(StringGrid* table, int col, int row, const char* text, Qt::Key end)
+    {
+        table->setFocus();
+        table->setCurrentCell(row - 1, col);
+        QTest::keyClick(table, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (*text)
+            QTest::keyClicks(editor, text);
+        else
+            QTest::keyClick(editor, Qt::Key_Delete);
+        QTest::keyClick(editor, end);
+        // The editor commits after the key, and the cell is checked once it is closed.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_P(GridDuringAGame, ACellThatIsNoWholeNumberIsToldWhenItsEditEnds)
+{
+    const CellCase& c = GetParam();
+    breaks({{"60", "10"}});
+    begin();
+    StartForm->show();
+    StartForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    StringGrid* table = c.blinds ? StartForm->BlindsGrid : StartForm->BreaksGrid;
+
+    const std::string before = table->Cells(c.col, c.row);
+    typeInto(table, c.col, c.row, c.typed, c.end);
+    EXPECT_EQ(table->Cells(c.col, c.row), c.end == Qt::Key_Escape ? before : c.typed);
+    const std::vector<std::string> told = *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{};
+    EXPECT_EQ(messages(), told);
+    // In the words of BEGIN GAME's check.
+    if (*c.told) {
+        EXPECT_NE(Form1->CheckGameSettings().find(std::string("\n") + c.told), std::string::npos);
+    }
+
+    // Corrected, it is told nothing more.
+    typeInto(table, c.col, c.row, "50", Qt::Key_Return);
+    EXPECT_EQ(messages(), told);
+    EXPECT_EQ(Form1->CheckGameSettings(), "");
+    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, GridDuringAGame,
+    ::testing::Values(
+        CellCase{"NextSmallBlind", true, 0, 2, "7S", Qt::Key_Return,
+                 "Blinds table row 2: \"Small Blind\" \"7S\" is not a whole number."},
+        CellCase{"LengthLeftByTab", true, 3, 3, "2O", Qt::Key_Tab,
+                 "Blinds table row 3: \"Length (mins)\" \"2O\" is not a whole number."},
+        CellCase{"OutOfRange", true, 1, 4, "3000000000", Qt::Key_Return,
+                 "Blinds table row 4: \"Big Blind\" \"3000000000\" is out of range (-2147483648 to 2147483647)."},
+        CellCase{"BreakWhen", false, 0, 1, "6O", Qt::Key_Return,
+                 "Breaks table row 1: \"When\" \"6O\" is not a whole number."},
+        CellCase{"Cancelled", true, 0, 2, "7S", Qt::Key_Escape, ""},
+        CellCase{"Emptied", true, 2, 2, "", Qt::Key_Return, ""},
+        CellCase{"WholeNumber", true, 0, 2, " 75", Qt::Key_Return, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StartFormGrid, BeforeAGameACellIsLeftToBeginGamesCheck)
+{
+    StartForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    BoxScript::clear();
+    grid->setFocus();
+    grid->setCurrentCell(1, 0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "7S");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->Cells(0, 2), "7S");
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
 }
