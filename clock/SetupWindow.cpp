@@ -260,6 +260,24 @@ void TStartForm::bindEvents()
         connect(table, &StringGrid::EditEnded, this,
                 guardFn([this, table](int col, int row) { GridEditEnded(table, col, row); }), Qt::QueuedConnection);
     bindNumberBoxes();
+    bindCurrencySymbol();
+}
+
+void TStartForm::bindCurrencySymbol()
+{
+    auto remember = [this] {
+        if (charactersOutsideCodePage(CurrencySymbol->text()).empty())
+            lastCurrencySymbol_ = textOf(CurrencySymbol);
+    };
+    remember();
+    connect(CurrencySymbol, &QLineEdit::textChanged, this, guardFn(remember));
+    bindControlExit(CurrencySymbol, [this] {
+        const QString refusal = codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol)});
+        if (refusal.isEmpty())
+            return;
+        ShowUnicodeMessage(refusal);
+        setTextOf(CurrencySymbol, lastCurrencySymbol_);
+    });
 }
 
 void TStartForm::bindNumberBoxes()
@@ -898,7 +916,8 @@ bool TStartForm::SaveGameState()
         setBox("AddOnCost", AddOnCost);
         setBox("MinPrize", MinPrize);
         setBox("NonCashPrizeValue", NonCashPrizeValue);
-        set("CurrencySymbol", textOf(CurrencySymbol).substr(0, 5));
+        const bool symbolFits = charactersOutsideCodePage(CurrencySymbol->text()).empty();
+        set("CurrencySymbol", (symbolFits ? textOf(CurrencySymbol) : lastCurrencySymbol_).substr(0, 5));
         setBox("Runners", Runners);
         setNumber("RunnersLeft", fromQ(Form1->PlayersRemaining->currentText()));
         setNumber("Rebuys", fromQ(AddOnForm->NumRebuys->text()));

@@ -474,6 +474,36 @@ TEST_F(GameState, ABoxUpWhileTheClockTicksIsNotJoinedByAnother)
     EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{StateSaveFailed, StateSaveFailed}));
 }
 
+TEST_F(GameState, ACurrencySymbolTheFilesCannotHoldIsRefusedOnLeavingItsBox)
+{
+    ASSERT_TRUE(beginFromSetupWindow());
+    BoxScript::clear();
+    std::string savedWhileTyping;
+    ASSERT_TRUE(inSetupWindow([&] {
+        StartForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+        QLineEdit* box = StartForm->CurrencySymbol;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Z);
+        box->insert(QString::fromUtf8("\xC5\x82")); // no key of the test keyboard types it
+        seconds(1);
+        // Never "z?": the save keeps the last symbol the files could hold.
+        savedWhileTyping = saved("CurrencySymbol");
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        QTest::keyClick(box, Qt::Key_Tab);
+        EXPECT_EQ(BoxScript::texts(),
+                  std::vector<std::string>{"Box \"Currency Symbol\": the character \"\xC5\x82\" (U+0142) cannot be "
+                                           "stored in the files.\nNothing was saved."});
+        EXPECT_EQ(box->text(), "z");
+        seconds(1);
+        EXPECT_EQ(BoxScript::texts().size(), 1u);
+        StartForm->HideButtonClick(StartForm);
+    }));
+    EXPECT_EQ(savedWhileTyping, "z");
+    EXPECT_EQ(saved("CurrencySymbol"), "z");
+}
+
 TEST_F(GameState, RetypingABoxDuringAGameKeepsItsLastWholeNumberAndTellsOnceItIsLeft)
 {
     ASSERT_TRUE(beginFromSetupWindow());
