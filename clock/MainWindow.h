@@ -139,7 +139,6 @@ private:
     int tickDepth_ = 0;
     int tickBoxesOpen_ = 0;
     std::set<std::string> tickFaultsShown_;
-    bool levelTimeSet_ = false;
     TDateTime lastLevelLength_ = 15.0 / (24 * 60);
     bool newsStepDone_ = false;
 };

@@ -184,3 +184,20 @@ TEST_F(TimeBlinds, CancelLeavesLevelAndTimeAfterTheChoiceChanged)
     EXPECT_EQ(textOf(Form1->BlindsLabel), "14:57");
     EXPECT_EQ(TimeBlindsForm->CancelBtn->lastPicture(), Form1->AppDir + "//images//CancelBtnOver.jpg");
 }
+
+TEST_F(TimeBlinds, CorrectionWhoseLevelFailsOnTheWayStillTakesTheLevelAndMinutes)
+{
+    // 10 x 2,000,000,000 chips: the average of nine players no longer fits.
+    setText(StartForm->StartingChips, "2000000000");
+    correct([] {
+        choose(4, "7");
+        QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{"Range check error."});
+    EXPECT_FALSE(TimeBlindsForm->isVisible());
+    EXPECT_EQ(Form1->CurrentLevel, 5);
+    EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "200/400");
+    EXPECT_EQ(textOf(Form1->NextLevelLabel), "Next Blind Level: 300/600 (75)");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00");
+    EXPECT_TRUE(Form1->BlindsTimer->isActive());
+}
