@@ -118,6 +118,7 @@ private:
     void announce(const std::string& fileName);
     bool levelTimeRunOut() const;
     void setLevelTime();
+    bool clockPaused() const;
     int32_t maxExtraIntervals();
     bool extraTimeIntervalUsable();
     void fillCapAverages();

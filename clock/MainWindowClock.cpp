@@ -495,6 +495,11 @@ void TForm1::setLevelTime()
         setFontColour(BlindsLabel, Black);
 }
 
+bool TForm1::clockPaused() const
+{
+    return PauseTimer->text() != "&Pause Timer";
+}
+
 // A level is put up whole: a part that fails (the cap table, an ante that is
 // no number) leaves the rest of the level to be shown, timed and started, so
 // that the screen, the correction window and the game never disagree on the
@@ -558,7 +563,9 @@ void TForm1::SetBlindLevel()
     }
 
     setLevelTime();
-    enableTimer(BlindsTimer);
+    // A level set during a break or a pause waits for it to end.
+    if (!OnBreak && !clockPaused())
+        enableTimer(BlindsTimer);
     MaxExtraPeriodsLabel->setText(StartForm->MaxExtraIntervals->text());
     if (failure)
         std::rethrow_exception(failure);

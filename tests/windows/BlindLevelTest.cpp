@@ -103,18 +103,18 @@ TEST_F(BlindLevel, NewLevelWithMoreThanAMinuteTurnsTheClockBlack)
     EXPECT_EQ(colourOf(Form1->BlindsLabel), StateRedColour);
 }
 
-TEST_F(BlindLevel, SetDuringABreakRunsTheLevelClockBesideIt)
+TEST_F(BlindLevel, SetDuringABreakWaitsForTheBreakToEnd)
 {
     breaks({{"1", "5"}});
     begin();
     seconds(60);
     ASSERT_TRUE(OnBreak);
     show(3);
-    EXPECT_TRUE(Form1->BlindsTimer->isActive());
+    EXPECT_FALSE(Form1->BlindsTimer->isActive());
     EXPECT_TRUE(Form1->BreakTimer->isActive());
     EXPECT_TRUE(OnBreak);
     seconds();
-    EXPECT_EQ(textOf(Form1->BlindsLabel), "19:59");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "20:00");
     EXPECT_EQ(textOf(Form1->BreakTimeLabel), "00:04:59");
 }
 
