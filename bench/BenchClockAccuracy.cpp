@@ -37,13 +37,17 @@ void BM_LevelClockBehindWallClock(benchmark::State& state)
         int ticks = 0;
         double last = 0;
         double worst = 0;
-        // Connected after the clock's own handler, so it sees the tick done:
-        // the wall time gone against the time the level clock counted.
-        QObject::connect(Form1->BlindsTimer, &QTimer::timeout, [&] {
-            ++ticks;
-            last = seconds(Clock::now() - start) - (startLeft - Form1->LevelTimeLeft) * 86400.0;
-            worst = std::max(worst, last);
-        });
+        // Queued after the clock's own handler, as it is bound, so it sees
+        // the tick done: the wall time gone against the time the level clock
+        // counted.
+        QObject::connect(
+            Form1->BlindsTimer, &QTimer::timeout, Form1,
+            [&] {
+                ++ticks;
+                last = seconds(Clock::now() - start) - (startLeft - Form1->LevelTimeLeft) * 86400.0;
+                worst = std::max(worst, last);
+            },
+            Qt::QueuedConnection);
         QEventLoop loop;
         QTimer::singleShot(std::chrono::milliseconds(durationSeconds * 1000 + 500), Qt::PreciseTimer, &loop,
                            &QEventLoop::quit);

@@ -116,9 +116,9 @@ void TForm1::bindEvents()
     connect(PauseTimer, &QAction::triggered, this, guard(this, &TForm1::PauseTimerClick));
     connect(OnlineHelp1, &QAction::triggered, this, guard(this, &TForm1::Help1Click));
 
-    connect(BlindsTimer, &QTimer::timeout, this, guard(this, &TForm1::BlindsTimerTimer));
-    connect(BreakTimer, &QTimer::timeout, this, guard(this, &TForm1::BreakTimerTimer));
-    connect(PausedTimer, &QTimer::timeout, this, guard(this, &TForm1::PausedTimerTimer));
+    connectTick(BlindsTimer, this, guard(this, &TForm1::BlindsTimerTimer));
+    connectTick(BreakTimer, this, guard(this, &TForm1::BreakTimerTimer));
+    connectTick(PausedTimer, this, guard(this, &TForm1::PausedTimerTimer));
     connect(ResumeGameBtn, &QPushButton::clicked, this, guard(this, &TForm1::ResumeGameBtnClick));
     connect(PlayersRemaining, &QComboBox::textActivated, this, guard(this, &TForm1::PlayersRemainingChange));
     connect(PlayersTrackBar, &QSlider::valueChanged, this, guard(this, &TForm1::PlayersTrackBar2Change));

@@ -118,6 +118,7 @@ private:
     void announce(const std::string& fileName);
     bool levelTimeRunOut() const;
     void setLevelTime();
+    bool clockPaused() const;
     int32_t maxExtraIntervals();
     bool extraTimeIntervalUsable();
     void fillCapAverages();
@@ -139,7 +140,6 @@ private:
     int tickDepth_ = 0;
     int tickBoxesOpen_ = 0;
     std::set<std::string> tickFaultsShown_;
-    bool levelTimeSet_ = false;
     TDateTime lastLevelLength_ = 15.0 / (24 * 60);
     bool newsStepDone_ = false;
 };

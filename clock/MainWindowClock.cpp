@@ -346,20 +346,18 @@ void TForm1::endLevel()
         CappedPanel->hide();
     }
 
+    // SetBlindLevel puts the whole level up even when a part of it fails.
+    std::exception_ptr failure;
     try {
         SetBlindLevel();
     } catch (...) {
-        // The level has ended: whatever else failed, its successor gets its
-        // time, or the clock would end it again on every tick.
-        if (!levelTimeSet_) {
-            setLevelTime();
-            enableTimer(BlindsTimer);
-        }
-        throw;
+        failure = std::current_exception();
     }
     setFontColour(BlindsLabel, Black);
     if (maxExtraIntervals() == ExtraPeriodsUsed)
         CappedPanel->hide();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm1::BreakTimerTimer(TObject*)
@@ -491,27 +489,48 @@ void TForm1::setLevelTime()
                           FormatTimeNNSS(time) + " as the last level did.");
     }
     LevelTimeLeft = time;
-    levelTimeSet_ = true;
     BlindsLabel->setText(toQ(FormatTimeNNSS(LevelTimeLeft)));
     // A level that starts with more than a minute is not in its last minute.
     if (LevelTimeLeft > OneMinute)
         setFontColour(BlindsLabel, Black);
 }
 
+bool TForm1::clockPaused() const
+{
+    return PauseTimer->text() != "&Pause Timer";
+}
+
+// A level is put up whole: a part that fails (the cap table, an ante that is
+// no number) leaves the rest of the level to be shown, timed and started, so
+// that the screen, the correction window and the game never disagree on the
+// level being played. The first failure is raised once the level is up.
 void TForm1::SetBlindLevel()
 {
-    levelTimeSet_ = false;
     const int32_t level = CurrentLevel;
+    std::exception_ptr failure;
+    auto attempt = [&failure](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+            return false;
+        }
+    };
 
-    fillCapAverages();
+    const bool averages = attempt([this] { fillCapAverages(); });
 
     CurrentBlindsLabel->setText(toQ(blindsCell(0, level) + "/" + blindsCell(1, level)));
 
-    if (StrToInt(blindsCell(2, level)) == 0) {
+    const std::string ante = blindsCell(2, level);
+    bool noAnte = false;
+    attempt([&] { noAnte = StrToInt(ante) == 0; });
+    if (noAnte) {
         AnteLabel->hide();
     } else {
         AnteLabel->show();
-        AnteLabel->setText(toQ("Ante: " + blindsCell(2, level)));
+        AnteLabel->setText(toQ("Ante: " + ante));
     }
 
     NextLevel = level;
@@ -526,18 +545,30 @@ void TForm1::SetBlindLevel()
 
     const int32_t next = NextLevel;
     const std::string nextText = "Next Blind Level: " + blindsCell(0, next) + "/" + blindsCell(1, next);
-    if (StrToInt(blindsCell(2, next)) > 0)
+    bool nextAnte = false;
+    attempt([&] { nextAnte = StrToInt(blindsCell(2, next)) > 0; });
+    if (nextAnte)
         NextLevelLabel->setText(toQ(nextText + " (" + blindsCell(2, next) + ")"));
     else
         NextLevelLabel->setText(toQ(nextText));
 
-    fillCapReleases();
-    BlindsUpLabel->setText(toQ(IntToStr(CapReleasePlayers)));
-    PlayersRemainingChange(this);
+    // Releases from averages that could not be worked out would be the last
+    // level's; the cap state then stays as it was.
+    if (averages) {
+        attempt([this] {
+            fillCapReleases();
+            BlindsUpLabel->setText(toQ(IntToStr(CapReleasePlayers)));
+            PlayersRemainingChange(this);
+        });
+    }
 
     setLevelTime();
-    enableTimer(BlindsTimer);
+    // A level set during a break or a pause waits for it to end.
+    if (!OnBreak && !clockPaused())
+        enableTimer(BlindsTimer);
     MaxExtraPeriodsLabel->setText(StartForm->MaxExtraIntervals->text());
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TForm1::RefreshLevelClock()
@@ -864,9 +895,18 @@ void TForm1::BeginGame()
         BreaksLabel->setText("None");
     }
 
-    SetBlindLevel();
+    // The first level's clock runs even when a part of it fails to show, so
+    // the game can be paused and corrected all the same.
+    std::exception_ptr failure;
+    try {
+        SetBlindLevel();
+    } catch (...) {
+        failure = std::current_exception();
+    }
 
     PauseTimer->setEnabled(true);
     ModifyTimeBlinds->setEnabled(true);
     StartForm->GameStarted = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }

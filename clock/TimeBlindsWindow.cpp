@@ -2,6 +2,8 @@
 
 #include <QShowEvent>
 
+#include <exception>
+
 #include "clock/MainWindow.h"
 #include "clock/SetupWindow.h"
 #include "platform/Boxes.h"
@@ -75,11 +77,20 @@ void TTimeBlindsForm::SetBtnClick(TObject*)
         return;
     }
 
+    // The level is put up whole even when a part of it fails to show; the
+    // operator's minutes are its time all the same.
     Form1->CurrentLevel = StartingBlinds->currentIndex() + 1;
-    Form1->SetBlindLevel();
+    std::exception_ptr failure;
+    try {
+        Form1->SetBlindLevel();
+    } catch (...) {
+        failure = std::current_exception();
+    }
     Form1->LevelTimeLeft = EncodeTime(0, minutes, 0, 0);
     Form1->RefreshLevelClock();
     close();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TTimeBlindsForm::CloseBtnClick(TObject*)

@@ -1,5 +1,6 @@
 #include "platform/Timers.h"
 
+#include <QPointer>
 #include <QTimer>
 
 void enableTimer(QTimer* timer) {
@@ -18,4 +19,14 @@ void makeClockTimer(QTimer* timer, int intervalMs) {
     timer->setSingleShot(false);
     timer->setTimerType(Qt::PreciseTimer);
     timer->setInterval(intervalMs);
+}
+
+void connectTick(QTimer* timer, QObject* context, std::function<void()> handler) {
+    QObject::connect(
+        timer, &QTimer::timeout, context,
+        [timer = QPointer<QTimer>(timer), handler = std::move(handler)] {
+            if (timer && timer->isActive())
+                handler();
+        },
+        Qt::QueuedConnection);
 }

@@ -103,18 +103,18 @@ TEST_F(BlindLevel, NewLevelWithMoreThanAMinuteTurnsTheClockBlack)
     EXPECT_EQ(colourOf(Form1->BlindsLabel), StateRedColour);
 }
 
-TEST_F(BlindLevel, SetDuringABreakRunsTheLevelClockBesideIt)
+TEST_F(BlindLevel, SetDuringABreakWaitsForTheBreakToEnd)
 {
     breaks({{"1", "5"}});
     begin();
     seconds(60);
     ASSERT_TRUE(OnBreak);
     show(3);
-    EXPECT_TRUE(Form1->BlindsTimer->isActive());
+    EXPECT_FALSE(Form1->BlindsTimer->isActive());
     EXPECT_TRUE(Form1->BreakTimer->isActive());
     EXPECT_TRUE(OnBreak);
     seconds();
-    EXPECT_EQ(textOf(Form1->BlindsLabel), "19:59");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "20:00");
     EXPECT_EQ(textOf(Form1->BreakTimeLabel), "00:04:59");
 }
 
@@ -126,7 +126,8 @@ TEST_F(BlindLevel, RefreshShowsTheReplacedTime)
     EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00");
 }
 
-TEST_F(BlindLevel, AnteThatIsNoNumberFailsAfterTheBlindsAreShown)
+// A part of the level that fails is reported once the whole level is up.
+TEST_F(BlindLevel, AnteThatIsNoNumberFailsOnceTheLevelIsUp)
 {
     blinds({{"25", "50", "x", "15"}, {"50", "100", "0", "15"}});
     Form1->LevelTimeLeft = EncodeTime(0, 3, 0, 0);
@@ -138,10 +139,14 @@ TEST_F(BlindLevel, AnteThatIsNoNumberFailsAfterTheBlindsAreShown)
         EXPECT_EQ(e.Message, "'x' is not a valid integer value");
     }
     EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "25/50");
-    EXPECT_EQ(Form1->LevelTimeLeft, EncodeTime(0, 3, 0, 0));
+    EXPECT_FALSE(Form1->AnteLabel->isHidden());
+    EXPECT_EQ(textOf(Form1->AnteLabel), "Ante: x");
+    EXPECT_EQ(textOf(Form1->NextLevelLabel), "Next Blind Level: 50/100");
+    EXPECT_EQ(Form1->LevelTimeLeft, EncodeTime(0, 15, 0, 0));
+    EXPECT_TRUE(Form1->BlindsTimer->isActive());
 }
 
-TEST_F(BlindLevel, RunnersThatAreNoNumberFailBeforeAnythingIsShown)
+TEST_F(BlindLevel, RunnersThatAreNoNumberFailOnceTheLevelIsUp)
 {
     setText(StartForm->Runners, "ten");
     try {
@@ -150,7 +155,10 @@ TEST_F(BlindLevel, RunnersThatAreNoNumberFailBeforeAnythingIsShown)
     } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message, "'ten' is not a valid integer value");
     }
-    EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "25/50");
+    EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "100/200");
+    EXPECT_EQ(textOf(Form1->NextLevelLabel), "Next Blind Level: 150/300 (25)");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "20:00");
+    EXPECT_TRUE(Form1->BlindsTimer->isActive());
 }
 
 struct LengthCase {

@@ -184,3 +184,90 @@ TEST_F(TimeBlinds, CancelLeavesLevelAndTimeAfterTheChoiceChanged)
     EXPECT_EQ(textOf(Form1->BlindsLabel), "14:57");
     EXPECT_EQ(TimeBlindsForm->CancelBtn->lastPicture(), Form1->AppDir + "//images//CancelBtnOver.jpg");
 }
+
+TEST_F(TimeBlinds, CorrectionDuringABreakIsPlayedAfterTheBreak)
+{
+    breaks({{"1", "2"}});
+    begin();
+    seconds(65);
+    ASSERT_TRUE(OnBreak);
+    ASSERT_EQ(textOf(Form1->BreakTimeLabel), "00:01:55");
+    Form1->MediaPlayer1->clearLogs();
+    correct([] {
+        choose(4, "7");
+        QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+    });
+    // The break goes on as it was, and the corrected level waits for its end.
+    EXPECT_TRUE(OnBreak);
+    EXPECT_TRUE(Form1->BreakTimer->isActive());
+    EXPECT_FALSE(Form1->BlindsTimer->isActive());
+    EXPECT_FALSE(Form1->OnBreakPanel->isHidden());
+    EXPECT_EQ(textOf(Form1->BreakTimeLabel), "00:01:55");
+    EXPECT_EQ(Form1->CurrentLevel, 5);
+    EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "200/400");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00");
+    seconds(3);
+    EXPECT_EQ(textOf(Form1->BreakTimeLabel), "00:01:52");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00");
+    EXPECT_FALSE(Form1->OnBreakPanel->isHidden());
+    seconds(112);
+    EXPECT_FALSE(OnBreak);
+    EXPECT_TRUE(Form1->OnBreakPanel->isHidden());
+    EXPECT_TRUE(Form1->BlindsTimer->isActive());
+    seconds();
+    EXPECT_EQ(Form1->CurrentLevel, 5);
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "06:59");
+    EXPECT_EQ(announced(), std::vector<std::string>{"\\resume.wav"});
+}
+
+TEST_F(TimeBlinds, CorrectionDuringAPauseStaysStillUntilResumed)
+{
+    struct Case { const char* name; std::vector<BreaksRow> breaks; int before; bool onBreak; };
+    const Case cases[] = {{"level play", {}, 10, false}, {"break", {{"1", "2"}}, 65, true}};
+    for (const Case& c : cases) {
+        breaks(c.breaks);
+        begin();
+        seconds(c.before);
+        ASSERT_EQ(OnBreak, c.onBreak) << c.name;
+        const std::string breakClock = textOf(Form1->BreakTimeLabel);
+        Form1->PauseTimerClick(Form1);
+        correct([] {
+            choose(2, "7");
+            QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+        });
+        EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00") << c.name;
+        EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "100/200") << c.name;
+        EXPECT_FALSE(Form1->BlindsTimer->isActive()) << c.name;
+        EXPECT_FALSE(Form1->BreakTimer->isActive()) << c.name;
+        EXPECT_TRUE(Form1->PausedTimer->isActive()) << c.name;
+        EXPECT_FALSE(Form1->PausedPanel->isHidden()) << c.name;
+        EXPECT_EQ(fromQ(Form1->PauseTimer->text()), "Start Timer (&paused)") << c.name;
+        seconds(5);
+        EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00") << c.name;
+        EXPECT_EQ(textOf(Form1->BreakTimeLabel), breakClock) << c.name;
+
+        Form1->PauseTimerClick(Form1);
+        EXPECT_TRUE(Form1->PausedPanel->isHidden()) << c.name;
+        EXPECT_EQ(Form1->BreakTimer->isActive(), c.onBreak) << c.name;
+        EXPECT_EQ(Form1->BlindsTimer->isActive(), !c.onBreak) << c.name;
+        seconds();
+        EXPECT_EQ(textOf(Form1->BlindsLabel), c.onBreak ? "07:00" : "06:59") << c.name;
+    }
+}
+
+TEST_F(TimeBlinds, CorrectionWhoseLevelFailsOnTheWayStillTakesTheLevelAndMinutes)
+{
+    // 10 x 2,000,000,000 chips: the average of nine players no longer fits.
+    setText(StartForm->StartingChips, "2000000000");
+    correct([] {
+        choose(4, "7");
+        QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+    });
+    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{"Range check error."});
+    EXPECT_FALSE(TimeBlindsForm->isVisible());
+    EXPECT_EQ(Form1->CurrentLevel, 5);
+    EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "200/400");
+    EXPECT_EQ(textOf(Form1->NextLevelLabel), "Next Blind Level: 300/600 (75)");
+    EXPECT_EQ(textOf(Form1->BlindsLabel), "07:00");
+    EXPECT_TRUE(Form1->BlindsTimer->isActive());
+}
