@@ -328,8 +328,8 @@ LeagueLogin loginOf(const QLineEdit* username, const QLineEdit* password)
 
 bool TSyncForm::loginRefused()
 {
-    const QString refusal =
-        codePageRefusal({typedIn(Label1, Username), secretTypedIn(Label2, Password)}, QStringLiteral("Nothing was sent."));
+    const QString refusal = codePageRefusal({typedIn(Label1, Username), secretTypedIn(Label2, Password)},
+                                            QStringLiteral("Nothing was sent."));
     if (refusal.isEmpty())
         return false;
     ShowUnicodeMessage(refusal);
