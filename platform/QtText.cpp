@@ -40,12 +40,23 @@ TypedText typedIn(const QLabel* label, const QLineEdit* edit) {
     return {"Box \"" + fromQ(label->text()) + "\"", edit->text()};
 }
 
-QString codePageRefusal(const std::vector<TypedText>& texts) {
+TypedText secretTypedIn(const QLabel* label, const QLineEdit* edit) {
+    TypedText typed = typedIn(label, edit);
+    typed.secret = true;
+    return typed;
+}
+
+QString codePageRefusal(const std::vector<TypedText>& texts, const QString& closing) {
     QString message;
     for (const TypedText& typed : texts) {
         const std::vector<char32_t> outside = charactersOutsideCodePage(typed.text);
         if (outside.empty())
             continue;
+        if (typed.secret) {
+            // Neither the characters nor how many: a password shows nothing of itself.
+            message += toQ(typed.where) + QLatin1String(": a character cannot be stored in the files.\n");
+            continue;
+        }
         QStringList names;
         for (const char32_t c : outside) {
             const QString hex = QString::number(static_cast<unsigned>(c), 16).toUpper().rightJustified(4, u'0');
@@ -54,5 +65,5 @@ QString codePageRefusal(const std::vector<TypedText>& texts) {
         message += toQ(typed.where) + QLatin1String(outside.size() == 1 ? ": the character " : ": the characters ") +
                    names.join(QLatin1String(", ")) + QLatin1String(" cannot be stored in the files.\n");
     }
-    return message.isEmpty() ? message : message + QLatin1String("Nothing was saved.");
+    return message.isEmpty() ? message : message + closing;
 }

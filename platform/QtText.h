@@ -22,15 +22,21 @@ int32_t numberIn(const QLineEdit* edit);
 // order they first appear.
 std::vector<char32_t> charactersOutsideCodePage(const QString& text);
 
-// A text typed for the files, and where it was typed: 'Box "Surname"'.
+// A text typed for the files, and where it was typed: 'Box "Surname"'. A
+// secret text's characters are never shown.
 struct TypedText {
     std::string where;
     QString text;
+    bool secret = false;
 };
 // The edit's text, named by its label as the operator sees it.
 TypedText typedIn(const QLabel* label, const QLineEdit* edit);
+// The same for a password edit.
+TypedText secretTypedIn(const QLabel* label, const QLineEdit* edit);
 // Empty when the files can hold every text. Otherwise the refusal to show:
 // one line per text naming where it was typed and the characters (each as
-// itself and as U+XXXX, since some look like letters the code page has), then
-// "Nothing was saved."; shown with ShowUnicodeMessage.
-QString codePageRefusal(const std::vector<TypedText>& texts);
+// itself and as U+XXXX, since some look like letters the code page has; a
+// secret text's line names only where), then closing; shown with
+// ShowUnicodeMessage.
+QString codePageRefusal(const std::vector<TypedText>& texts,
+                        const QString& closing = QStringLiteral("Nothing was saved."));

@@ -246,6 +246,9 @@ void SavedLogin::CheckBox1Click(const LoginControls& controls)
         savePending_ = true;
         return;
     }
+    // A login with "?" in place of letters would be saved as if typed; the
+    // refusal is told when the login is sent.
+    if (controls.Ticked() && !controls.Representable()) return;
     if (!controls.Ticked()) keptPass_.reset();
     // Always the two designed columns, whatever the loaded store held.
     openEmpty();

@@ -21,6 +21,9 @@ public:
     virtual std::string Username() const = 0;
     virtual std::string Password() const = 0;
     virtual bool Ticked() const = 0;
+    // False while either edit holds a character the code page lacks, which
+    // Username() and Password() hand over as "?".
+    virtual bool Representable() const = 0;
     virtual void SetUsername(const std::string& text) = 0;
     virtual void SetPassword(const std::string& text) = 0;
     virtual void SetTicked(bool ticked) = 0;
@@ -40,7 +43,8 @@ public:
     void FormShow(LoginControls& controls);
     // OnClick of CheckBox1: rewrites the store from the edits (ticked) or with
     // two empty values; a failure, a value too long for its column included,
-    // shows "Could not save file!". Without a reachable Secret Service the user
+    // shows "Could not save file!". While ticked with text that is not
+    // representable the store is left as it is, and nothing is shown. Without a reachable Secret Service the user
     // name is saved without the password, and the message dialog says so once.
     void CheckBox1Click(const LoginControls& controls);
     // OnChange of the two edits: CheckBox1Click while the box is ticked.

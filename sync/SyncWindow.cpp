@@ -199,6 +199,11 @@ public:
     std::string Username() const override { return textOf(w_->Username); }
     std::string Password() const override { return textOf(w_->Password); }
     bool Ticked() const override { return w_->CheckBox1->isChecked(); }
+    bool Representable() const override
+    {
+        return charactersOutsideCodePage(w_->Username->text()).empty() &&
+               charactersOutsideCodePage(w_->Password->text()).empty();
+    }
     void SetUsername(const std::string& text) override { setTextOf(w_->Username, text); }
     void SetPassword(const std::string& text) override { setTextOf(w_->Password, text); }
     void SetTicked(bool ticked) override { w_->CheckBox1->setChecked(ticked); }
@@ -321,9 +326,19 @@ LeagueLogin loginOf(const QLineEdit* username, const QLineEdit* password)
 }
 } // namespace
 
+bool TSyncForm::loginRefused()
+{
+    const QString refusal = codePageRefusal({typedIn(Label1, Username), secretTypedIn(Label2, Password)},
+                                            QStringLiteral("Nothing was sent."));
+    if (refusal.isEmpty())
+        return false;
+    ShowUnicodeMessage(refusal);
+    return true;
+}
+
 void TSyncForm::SyncPlayersBtnClick(TObject*)
 {
-    if (chainRunning_)
+    if (chainRunning_ || loginRefused())
         return;
     chainRunning_ = true;
     SyncPlayersBtn->setEnabled(false);
@@ -541,7 +556,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
 {
     // A press that reaches the upload window while an upload is under way
     // (in a message box's loop) starts no second one.
-    if (uploading_)
+    if (uploading_ || loginRefused())
         return;
     uploading_ = true;
     struct Done {

@@ -68,6 +68,9 @@ protected:
 
 private:
     void bindEvents();
+    // Shows the refusal and is true when the login holds characters the
+    // league's code page lacks, which would be sent as "?".
+    bool loginRefused();
     void loadUpdatedPlayers();
     void loadNewPlayers();
     // The chain's steps; each returns whether the chain goes on.

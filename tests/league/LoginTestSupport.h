@@ -13,6 +13,7 @@ public:
     std::string Username() const override { return user; }
     std::string Password() const override { return pass; }
     bool Ticked() const override { return ticked; }
+    bool Representable() const override { return representable; }
     void SetUsername(const std::string& text) override
     {
         if (text == user) return;
@@ -42,6 +43,8 @@ public:
     }
     std::string user, pass;
     bool ticked = false;
+    // False stands for an edit holding a character the code page lacks.
+    bool representable = true;
 
 private:
     SavedLogin& login_;

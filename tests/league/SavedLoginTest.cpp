@@ -162,6 +162,35 @@ TEST_F(SavedLoginTest, TypingRewritesTheStoreOnlyWhileTicked)
     EXPECT_TRUE(BoxScript::texts().empty());
 }
 
+TEST_F(SavedLoginTest, AnEditTheCodePageCannotHoldLeavesTheStoreAsItIs)
+{
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.typeUsername("club");
+    window.typePassword("pw");
+    window.SetTicked(true);
+    const std::string before = app.read("Weblogin.xml");
+    // Each edit in turn, as the window hands it over: "?" for the lacking letter.
+    window.representable = false;
+    window.typeUsername("?");
+    window.typePassword("?");
+    EXPECT_EQ(app.read("Weblogin.xml"), before);
+    EXPECT_TRUE(BoxScript::texts().empty());
+
+    // Corrected: the next change saves what the edits hold.
+    window.representable = true;
+    window.SetPassword("pw");
+    window.SetUsername("club\xEB");
+    EXPECT_EQ(stored().first, "club\xEB");
+    EXPECT_EQ(UnprotectPassword(stored().second), "pw");
+
+    // Unticking still empties the store: it holds nothing typed.
+    window.representable = false;
+    window.SetTicked(false);
+    EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"", ""}));
+    EXPECT_TRUE(BoxScript::texts().empty());
+}
+
 TEST_F(SavedLoginTest, OldBase64StoreIsReadAndRewrittenProtected)
 {
     writeStore("club", EncodeBase64("old secret"));

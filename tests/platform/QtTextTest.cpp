@@ -48,4 +48,17 @@ TEST(QtText, RefusalNamesEachTextThatTheFilesCannotHold)
               "Nothing was saved.");
 }
 
+TEST(QtText, RefusalOfASecretNamesOnlyItsBox)
+{
+    TypedText password{"Box \"Password\"", QString::fromUtf8("hasło ż")};
+    password.secret = true;
+    EXPECT_EQ(codePageRefusal({{"Box \"Username\"", QString::fromUtf8("łukasz")}, password},
+                              QStringLiteral("Nothing was sent.")),
+              "Box \"Username\": the character \"ł\" (U+0142) cannot be stored in the files.\n"
+              "Box \"Password\": a character cannot be stored in the files.\n"
+              "Nothing was sent.");
+    password.text = QStringLiteral("haslo");
+    EXPECT_EQ(codePageRefusal({password}), "");
+}
+
 } // namespace

@@ -71,4 +71,35 @@ TEST_F(ShippedLoginStore, FirstShowingIsQuietAndTickingSaves)
     EXPECT_EQ(UnprotectPassword(saved.FieldByName("Pass").GetAsString()), "s3cret");
 }
 
+TEST_F(ShippedLoginStore, TickedStoreIsLeftAsItIsWhileAnEditHoldsALetterItCannotHold)
+{
+    createForms();
+    SyncForm->show();
+    setTextOf(SyncForm->Username, "club");
+    setTextOf(SyncForm->Password, "s3cret");
+    SyncForm->CheckBox1->setChecked(true);
+    BoxScript::clear();
+    const std::string before = readFile(path("Weblogin.xml"));
+
+    SyncForm->Username->setText(QString::fromUtf8("clubł"));
+    EXPECT_EQ(readFile(path("Weblogin.xml")), before);
+    SyncForm->Username->setText(QString::fromUtf8("Zoë"));
+    const std::string withName = readFile(path("Weblogin.xml"));
+    EXPECT_NE(withName, before);
+    SyncForm->Password->setText(QString::fromUtf8("s3cretł"));
+    SyncForm->Password->setText(QString::fromUtf8("s3cretłł"));
+    EXPECT_EQ(readFile(path("Weblogin.xml")), withName);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+
+    // Corrected: saved at once.
+    SyncForm->Password->setText(QString::fromUtf8("s3cretë"));
+    TClientDataSet saved("check");
+    saved.LoadFromFile(path("Weblogin.xml"));
+    saved.First();
+    ASSERT_FALSE(saved.Eof());
+    EXPECT_EQ(saved.FieldByName("User").GetAsString(), "Zo\xEB");
+    EXPECT_EQ(UnprotectPassword(saved.FieldByName("Pass").GetAsString()), "s3cret\xEB");
+    SyncForm->hide();
+}
+
 } // namespace

@@ -193,6 +193,58 @@ TEST_F(SyncChain, RequestsCarryTheLoginAndTheFiles)
     EXPECT_EQ(requests[4].parts.size(), 2u);
 }
 
+TEST_F(SyncChain, ALoginTheCodePageCannotHoldIsRefusedAndNothingIsSent)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        std::string refusal;
+    };
+    const std::vector<Case> cases{
+        {"łukasz", "s3cret",
+         "Box \"Username\": the character \"ł\" (U+0142) cannot be stored in the files.\nNothing was sent."},
+        {"club", "hasło", "Box \"Password\": a character cannot be stored in the files.\nNothing was sent."},
+        {"Łódź", "żółw€",
+         "Box \"Username\": the characters \"Ł\" (U+0141), \"ź\" (U+017A) cannot be stored in the files.\n"
+         "Box \"Password\": a character cannot be stored in the files.\nNothing was sent."},
+    };
+    write("Export/UpdatedPlayers.xml", localMemberPacket({{2, "Jones", "Robert"}}));
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.user);
+        SyncForm->Username->setText(QString::fromUtf8(c.user));
+        SyncForm->Password->setText(QString::fromUtf8(c.password));
+        BoxScript::clear();
+        synchronise();
+        ASSERT_EQ(BoxScript::texts(), std::vector<std::string>{c.refusal});
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
+        // The password shows nothing of itself.
+        const QString shown = QString::fromUtf8(BoxScript::texts()[0]);
+        for (const char32_t ch : charactersOutsideCodePage(QString::fromUtf8(c.password)))
+            EXPECT_FALSE(shown.contains(QString::fromUcs4(&ch, 1)));
+        EXPECT_TRUE(service.requests().empty());
+        EXPECT_TRUE(SyncForm->isEnabled());
+        EXPECT_TRUE(SyncForm->SyncPlayersBtn->isEnabled());
+        EXPECT_FALSE(SyncForm->ChainRunning());
+        EXPECT_EQ(SyncForm->Username->text(), QString::fromUtf8(c.user));
+    }
+
+    // Letters the code page holds go as its bytes, the whole chain through.
+    SyncForm->Username->setText(QString::fromUtf8("Zoë"));
+    SyncForm->Password->setText(QString::fromUtf8("pässwörd"));
+    BoxScript::clear();
+    synchronise();
+    EXPECT_EQ(modalsShown, std::vector<std::string>{"upload"});
+    const auto requests = service.requests();
+    ASSERT_EQ(requestPaths(), WholeChain);
+    for (size_t i = 1; i < requests.size(); ++i) {
+        SCOPED_TRACE(requests[i].path);
+        ASSERT_GE(requests[i].parts.size(), 2u);
+        EXPECT_EQ(requests[i].parts[0].body, "Zo\xEB");
+        EXPECT_EQ(requests[i].parts[1].body, EncodeBase64("p\xE4ssw\xF6rd"));
+    }
+}
+
 TEST_F(SyncChain, DuplicatesOpenTheChangeNumberWindowOnceEachAndEndTheChain)
 {
     service.answer("/InsertNewPlayers.php",

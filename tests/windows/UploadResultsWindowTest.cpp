@@ -126,6 +126,26 @@ TEST_F(Upload, TheChosenFileAndItsPrizesGoToTheChosenGameAndAreArchived)
     EXPECT_EQ(SyncForm->GameListDataSet.GetRecordCount(), 1);
 }
 
+TEST_F(Upload, ALoginTheCodePageCannotHoldIsRefusedBeforeAnythingIsSent)
+{
+    SyncForm->Password->setText(QString::fromUtf8("hasło"));
+    choose(1, 1);
+    press();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{
+                                      "Box \"Password\": a character cannot be stored in the files.\nNothing was sent."});
+    EXPECT_TRUE(service.requests().empty());
+    EXPECT_TRUE(exists(Results));
+    EXPECT_FALSE(exists(ArchiveCopy));
+
+    // Corrected, the same choice uploads.
+    setTextOf(SyncForm->Password, "s3cret");
+    BoxScript::clear();
+    press();
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(requestPaths(), (std::vector<std::string>{"/UploadResults.php", "/GetGames.php"}));
+    EXPECT_FALSE(exists(Results));
+}
+
 TEST_F(Upload, ARefusalFromTheServiceStillCountsAsUploaded)
 {
     service.answer("/UploadResults.php", "Upload refused: wrong game");
