@@ -347,12 +347,7 @@ void TForm1::endLevel()
     }
 
     // SetBlindLevel puts the whole level up even when a part of it fails.
-    std::exception_ptr failure;
-    try {
-        SetBlindLevel();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = failureOf([this] { SetBlindLevel(); });
     setFontColour(BlindsLabel, Black);
     if (maxExtraIntervals() == ExtraPeriodsUsed)
         CappedPanel->hide();
@@ -390,13 +385,10 @@ void TForm1::breakTick()
 
         // The next break is set up even when the level end fails, or the
         // spent break would fall due again at once.
-        std::exception_ptr failure;
-        try {
+        const std::exception_ptr failure = failureOf([this] {
             if (levelTimeRunOut())
                 endLevel();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        });
         setUpNextBreak();
         if (failure)
             std::rethrow_exception(failure);
@@ -509,14 +501,10 @@ void TForm1::SetBlindLevel()
     const int32_t level = CurrentLevel;
     std::exception_ptr failure;
     auto attempt = [&failure](auto&& step) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-            return false;
-        }
+        const std::exception_ptr failed = failureOf(step);
+        if (!failure)
+            failure = failed;
+        return !failed;
     };
 
     const bool averages = attempt([this] { fillCapAverages(); });
@@ -897,12 +885,7 @@ void TForm1::BeginGame()
 
     // The first level's clock runs even when a part of it fails to show, so
     // the game can be paused and corrected all the same.
-    std::exception_ptr failure;
-    try {
-        SetBlindLevel();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = failureOf([this] { SetBlindLevel(); });
 
     PauseTimer->setEnabled(true);
     ModifyTimeBlinds->setEnabled(true);

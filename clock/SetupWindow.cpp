@@ -33,6 +33,12 @@ TStartForm* StartForm = nullptr;
 
 namespace {
 
+bool holdsWholeNumber(const QLineEdit* edit)
+{
+    int32_t value = 0;
+    return TryStrToInt(textOf(edit), value);
+}
+
 const char* const LoadFailed = "Error while loading file!";
 const char* const ConfigSaveFailed =
     "Could not save file! Values are not Integers or other errors are present. Please check your input.";
@@ -300,7 +306,7 @@ void TStartForm::bindNumberBoxes()
     for (const NumberBox& box : numberBoxes_) {
         QLineEdit* edit = box.edit;
         auto remember = [this, edit] {
-            if (NotWholeNumberBox(edit).empty()) {
+            if (holdsWholeNumber(edit)) {
                 lastWholeNumber_[edit] = textOf(edit);
                 toldNotWhole_.erase(edit);
             }
@@ -342,7 +348,7 @@ bool TStartForm::operatorIn(const QLineEdit* edit) const
 
 void TStartForm::leftBox(QLineEdit* edit)
 {
-    if (!NotWholeNumberBox(edit).empty())
+    if (!holdsWholeNumber(edit))
         tellNotWholeNumber(edit);
 }
 
@@ -810,7 +816,7 @@ void TStartForm::StartButtonClick(TObject*)
         ShowMessage(wrong);
         // The boxes it named are told.
         for (const NumberBox& box : numberBoxes_)
-            if (!NotWholeNumberBox(box.edit).empty())
+            if (!holdsWholeNumber(box.edit))
                 toldNotWhole_[box.edit] = textOf(box.edit);
         return;
     }
@@ -949,7 +955,7 @@ std::string TStartForm::numberToSave(QLineEdit* edit, std::vector<QLineEdit*>& t
 {
     // The operator may be retyping the box: it keeps its last whole number
     // until it holds one again, and they hear of it once they have left it.
-    if (NotWholeNumberBox(edit).empty())
+    if (holdsWholeNumber(edit))
         return textOf(edit);
     if (!operatorIn(edit))
         toTell.push_back(edit);

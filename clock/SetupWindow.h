@@ -106,10 +106,6 @@ private:
     // was not typed there.
     std::vector<NumberBox> numberBoxes_;
     std::map<const QLineEdit*, std::string> lastWholeNumber_;
-    // The currency symbol goes into every save: one the files cannot hold is
-    // refused on leaving its box, and saves meanwhile keep the last one.
-    std::string lastCurrencySymbol_;
-    void bindCurrencySymbol();
     std::map<const QLineEdit*, std::string> toldNotWhole_; // the text told of
     void bindNumberBoxes();
     bool operatorIn(const QLineEdit* edit) const;
@@ -117,6 +113,11 @@ private:
     void leftBox(QLineEdit* edit);
     void tellNotWholeNumber(QLineEdit* edit);
     void GridEditEnded(const StringGrid* table, int col, int row);
+
+    // The currency symbol goes into every save: one the files cannot hold is
+    // refused on leaving its box, and saves meanwhile keep the last one.
+    std::string lastCurrencySymbol_;
+    void bindCurrencySymbol();
 
     // The game state file
     int selectedStartingEntry() const;

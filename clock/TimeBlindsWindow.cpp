@@ -8,6 +8,7 @@
 #include "clock/SetupWindow.h"
 #include "platform/Boxes.h"
 #include "platform/Convert.h"
+#include "platform/Errors.h"
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
 #include "platform/StringGrid.h"
@@ -80,12 +81,7 @@ void TTimeBlindsForm::SetBtnClick(TObject*)
     // The level is put up whole even when a part of it fails to show; the
     // operator's minutes are its time all the same.
     Form1->CurrentLevel = StartingBlinds->currentIndex() + 1;
-    std::exception_ptr failure;
-    try {
-        Form1->SetBlindLevel();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const std::exception_ptr failure = failureOf([] { Form1->SetBlindLevel(); });
     Form1->LevelTimeLeft = EncodeTime(0, minutes, 0, 0);
     Form1->RefreshLevelClock();
     close();

@@ -5,6 +5,18 @@
 #include <exception>
 #include <string>
 
+// Runs step and hands back what it threw instead of raising it, for work that
+// must still be done before the failure goes on (std::rethrow_exception).
+template <class Step>
+std::exception_ptr failureOf(Step&& step) noexcept {
+    try {
+        step();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message) : Message(std::move(message)) {}

@@ -476,16 +476,14 @@ std::string HttpClient::perform(const std::string& url, const MultipartFormData*
         throw EHttpError(Kind::Redirects, "More than " + std::to_string(o.maxRedirects) + " redirects in a row",
                          "The server redirected more than " + std::to_string(o.maxRedirects) +
                              " times in a row.");
+    case CURLE_WRITE_ERROR:
+        if (!t.tooLarge)
+            throw EHttpError(Kind::Other, "The response could not be received: " + detail,
+                             "The answer could not be received.");
+        [[fallthrough]];
     case CURLE_FILESIZE_EXCEEDED:
         throw EHttpError(Kind::TooLarge, "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes",
                          "The answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes.");
-    case CURLE_WRITE_ERROR:
-        if (t.tooLarge)
-            throw EHttpError(Kind::TooLarge,
-                             "The response is larger than " + std::to_string(o.maxBodyBytes) + " bytes",
-                             "The answer is larger than " + std::to_string(o.maxBodyBytes) + " bytes.");
-        throw EHttpError(Kind::Other, "The response could not be received: " + detail,
-                         "The answer could not be received.");
     default:
         throw EHttpError(Kind::Other, "The request failed: " + detail,
                          std::string("The request failed (") + curl_easy_strerror(code) + ").");

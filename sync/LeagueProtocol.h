@@ -66,7 +66,7 @@ private:
 // Step 1: POSTs "username", "password", file "uploaded_file" =
 // AppDir + "\export\NewPlayers.xml" to baseURL + "InsertNewPlayers.php", writes
 // the normalised response to AppDir + "\temp\server-response.html" and returns
-// that text (scan it with InsertedIDs and DuplicateIDs).
+// that text (scan it with WalkInsertedIDs and DuplicateIDs).
 std::string SendNewPlayers(HttpClient& client, const std::string& baseURL, const LeagueLogin& login,
                            const std::string& appDir);
 
@@ -80,7 +80,7 @@ bool DownloadPlayerList(HttpClient& client, const std::string& baseURL, const Le
 bool IsLeagueFailureText(std::string_view response);
 
 // Step 3: as SendNewPlayers with AppDir + "\export\UpdatedPlayers.xml" and
-// "UpdatePlayers.php"; scan the result with UpdatedIDs.
+// "UpdatePlayers.php"; scan the result with WalkUpdatedIDs.
 std::string SendUpdatedPlayers(HttpClient& client, const std::string& baseURL, const LeagueLogin& login,
                                const std::string& appDir);
 

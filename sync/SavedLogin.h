@@ -44,8 +44,9 @@ public:
     // OnClick of CheckBox1: rewrites the store from the edits (ticked) or with
     // two empty values; a failure, a value too long for its column included,
     // shows "Could not save file!". While ticked with text that is not
-    // representable the store is left as it is, and nothing is shown. Without a reachable Secret Service the user
-    // name is saved without the password, and the message dialog says so once.
+    // representable the store is left as it is, and nothing is shown. Without
+    // a reachable Secret Service the user name is saved without the password,
+    // and the message dialog says so once.
     void CheckBox1Click(const LoginControls& controls);
     // OnChange of the two edits: CheckBox1Click while the box is ticked.
     void UsernameChange(const LoginControls& controls);
