@@ -1,10 +1,12 @@
 #include "platform/ControlExit.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include "platform/HandlerGuard.h"
+#include "platform/StringGrid.h"
 
 namespace {
 
@@ -29,6 +31,9 @@ FocusMoves* focusMoves()
     return hub;
 }
 
+// Set while the program hands the focus back to a refused control.
+bool returning = false;
+
 bool within(const QWidget* widget, const QWidget* control)
 {
     for (; widget; widget = widget->parentWidget())
@@ -43,7 +48,7 @@ void bindControlExit(QWidget* control, std::function<void()> handler)
 {
     QObject::connect(focusMoves(), &FocusMoves::moved, control,
                      [control, handler = std::move(handler)](QWidget* old, QWidget* now) {
-                         if (within(old, control) && now && now->window() == control->window() &&
+                         if (!returning && within(old, control) && now && now->window() == control->window() &&
                              !within(now, control))
                              runGuarded(handler);
                      });
@@ -58,3 +63,31 @@ void moveFocusTo(QWidget* target)
 }
 
 #include "ControlExit.moc"
+
+void returnFocusTo(QWidget* control)
+{
+    if (!control || !control->isVisible())
+        return;
+    const bool outer = returning;
+    returning = true;
+    control->activateWindow();
+    control->setFocus(Qt::OtherFocusReason);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        edit->selectAll();
+    returning = outer;
+}
+
+void returnFocusToCell(StringGrid* grid, int col, int row)
+{
+    if (!grid || !grid->isVisible() || row < 1 || row >= grid->RowCount() || col < 0 || col >= grid->ColCount())
+        return;
+    const bool outer = returning;
+    returning = true;
+    grid->activateWindow();
+    grid->setFocus(Qt::OtherFocusReason);
+    // Row 0 is the header: store row n is the view's row n - 1.
+    grid->setCurrentCell(row - 1, col);
+    // The open editor holds the cell's text selected.
+    grid->edit(grid->model()->index(row - 1, col));
+    returning = outer;
+}

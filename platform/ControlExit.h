@@ -6,6 +6,7 @@
 #include <functional>
 
 class QWidget;
+class StringGrid;
 
 // Calls handler (guarded) at every exit of control, while control lives.
 void bindControlExit(QWidget* control, std::function<void()> handler);
@@ -14,3 +15,11 @@ void bindControlExit(QWidget* control, std::function<void()> handler);
 // its exit, also while the window is not the active one, when Qt moves the
 // focus without reporting a change.
 void moveFocusTo(QWidget* target);
+
+// After a box about a control's text has been answered: the keys go back to
+// that control (the grid cell) with its text selected, so the next keys
+// correct it. The control the operator was heading for gets no exit: it was
+// never used. While its window is not the active one (the box is closing)
+// the control gets the focus when the window is active again.
+void returnFocusTo(QWidget* control);
+void returnFocusToCell(StringGrid* grid, int col, int row);

@@ -36,11 +36,11 @@ std::vector<char32_t> charactersOutsideCodePage(const QString& text) {
     return outside;
 }
 
-TypedText typedIn(const QLabel* label, const QLineEdit* edit) {
-    return {"Box \"" + fromQ(label->text()) + "\"", edit->text()};
+TypedText typedIn(const QLabel* label, QLineEdit* edit) {
+    return {"Box \"" + fromQ(label->text()) + "\"", edit->text(), false, edit};
 }
 
-TypedText secretTypedIn(const QLabel* label, const QLineEdit* edit) {
+TypedText secretTypedIn(const QLabel* label, QLineEdit* edit) {
     TypedText typed = typedIn(label, edit);
     typed.secret = true;
     return typed;
@@ -66,4 +66,11 @@ QString codePageRefusal(const std::vector<TypedText>& texts, const QString& clos
                    names.join(QLatin1String(", ")) + QLatin1String(" cannot be stored in the files.\n");
     }
     return message.isEmpty() ? message : message + closing;
+}
+
+QLineEdit* firstRefusedEdit(const std::vector<TypedText>& texts) {
+    for (const TypedText& typed : texts)
+        if (typed.edit && !charactersOutsideCodePage(typed.text).empty())
+            return typed.edit;
+    return nullptr;
 }

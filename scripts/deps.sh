@@ -7,7 +7,7 @@ packages=(
   libturbojpeg0-dev
   libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool libxcb1-dev
+  xvfb xauth xdotool libxcb1-dev openbox x11-utils
   espeak-ng
   fonts-dejavu-core
   libcurl4-openssl-dev libssl-dev libsecret-1-dev

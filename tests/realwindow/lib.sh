@@ -8,8 +8,10 @@ wmclose=$(realpath "$4")
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+wm_pid=
 cleanup() {
   [[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null || true
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null || true
   [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
@@ -29,6 +31,19 @@ start_display() {
   [[ -s "$work/display" ]] || fail "Xvfb did not start"
   export DISPLAY=":$(head -n1 "$work/display")"
   unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+}
+
+# A window manager on the display, as on the operator's desktop: it decorates
+# and places the windows and moves the input focus when one opens or closes.
+# After start_display.
+start_wm() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+    sleep 0.1
+  done
+  fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
 
 # A test that prepares the program folder first copies it itself.

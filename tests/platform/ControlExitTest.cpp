@@ -1,0 +1,95 @@
+#include "platform/ControlExit.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include "platform/StringGrid.h"
+
+namespace {
+
+// A window of two boxes and a grid; the first box refuses "abc" on exit and
+// hands the keys back.
+class RefusingWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{refused, next, grid})
+            layout->addWidget(w);
+        grid->setColumnCount(2);
+        grid->setRowCount(3);
+        bindControlExit(refused, [this] {
+            ++refusedExits;
+            if (refused->text() == "abc")
+                returnFocusTo(refused);
+        });
+        bindControlExit(next, [this] { ++nextExits; });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        refused->setFocus();
+        QTest::keyClicks(refused, "abc");
+    }
+
+    QWidget window;
+    QLineEdit* refused = new QLineEdit;
+    QLineEdit* next = new QLineEdit;
+    StringGrid* grid = new StringGrid;
+    int refusedExits = 0;
+    int nextExits = 0;
+};
+
+TEST_F(RefusingWindow, TheKeysGoBackToTheRefusedBoxWithItsTextSelected)
+{
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(int(key));
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_EQ(QApplication::focusWidget(), refused);
+        EXPECT_EQ(refused->selectedText(), "abc");
+    }
+    // Each leaving is an exit; the box it was heading for was never used.
+    EXPECT_EQ(refusedExits, 2);
+    EXPECT_EQ(nextExits, 0);
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    EXPECT_EQ(refused->text(), "12");
+    EXPECT_EQ(next->text(), "");
+}
+
+TEST_F(RefusingWindow, AGoodTextLetsTheFocusGo)
+{
+    refused->setText("7");
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(refusedExits, 1);
+}
+
+TEST_F(RefusingWindow, TheKeysGoBackToAGridCellWithItsTextInAnOpenEditor)
+{
+    grid->SetCells(1, 2, "7S");
+    returnFocusToCell(grid, 1, 2);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(grid->currentColumn(), 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->selectedText(), "7S");
+    // The box it left gets no exit: the program moved the focus.
+    EXPECT_EQ(refusedExits, 0);
+    QTest::keyClicks(editor, "75");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->Cells(1, 2), "75");
+}
+
+TEST_F(RefusingWindow, ACellOutsideTheGridOrItsHeaderMovesNothing)
+{
+    for (auto [col, row] : {std::pair{0, 0}, {2, 1}, {0, 3}, {-1, 1}}) {
+        returnFocusToCell(grid, col, row);
+        EXPECT_EQ(QApplication::focusWidget(), refused) << col << "," << row;
+    }
+}
+
+} // namespace
