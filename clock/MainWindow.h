@@ -87,7 +87,18 @@ public:
     // Every setting and table cell that the game reads as a whole number,
     // checked before anything of a new game changes: the text to show the
     // operator (one line per box or row that is wrong), or "" when all is well.
-    std::string CheckGameSettings() const;
+    // first, when given, gets the box or table cell its first line names.
+    struct NamedSetting {
+        QWidget* box = nullptr;
+        StringGrid* table = nullptr;
+        int col = 0;
+        int row = 0;
+    };
+    std::string CheckGameSettings(NamedSetting* first = nullptr) const;
+    // What BEGIN GAME says of a row of the blinds or breaks table, one line
+    // per fault ("" for a good row or one of blanks only); col, when given,
+    // gets the column of the first cell named.
+    std::vector<std::string> TableRowFaults(const StringGrid* table, int row, int* col = nullptr) const;
     // Prize pool and runners (MainWindowMoney.cpp)
     void UpdatePrizePool();
     void AddRunner();

@@ -732,80 +732,93 @@ void TForm1::ManualSetBtn1Click(TObject*)
 // ---------------------------------------------------------------------------
 // Beginning a game
 
-std::string TForm1::CheckGameSettings() const
+// A row of blanks only ends the table: the game never reads it.
+static bool blankRow(const StringGrid* table, int row)
+{
+    for (int col = 0; col < (table == StartForm->BlindsGrid ? 4 : 2); ++col)
+        if (!isBlank(table->Cells(col, row)))
+            return false;
+    return true;
+}
+
+std::vector<std::string> TForm1::TableRowFaults(const StringGrid* table, int row, int* col) const
+{
+    const bool blinds = table == StartForm->BlindsGrid;
+    const int columns = blinds ? 4 : 2;
+    if (blankRow(table, row))
+        return {};
+    int32_t values[4] = {};
+    for (int c = 0; c < columns; ++c) {
+        if (!TryStrToInt(table->Cells(c, row), values[c])) {
+            if (col)
+                *col = c;
+            return {StartForm->NotWholeNumberCell(table, c, row)};
+        }
+    }
+    std::vector<std::string> faults;
+    const std::string where = std::string(blinds ? "Blinds" : "Breaks") + " table row " + std::to_string(row) + ": ";
+    const char* const breaksColumns[] = {"When", "Duration"};
+    for (int c = blinds ? 3 : 0; c < columns; ++c) {
+        if (values[c] >= 0 && values[c] < MinutesPerDay)
+            continue;
+        if (faults.empty() && col)
+            *col = c;
+        faults.push_back(blinds ? where + "a length of " + table->Cells(c, row) + " minutes is not from 0 to 1439."
+                                : where + "a \"" + breaksColumns[c] + "\" of " + table->Cells(c, row) +
+                                      " minutes is not from 0 to 1439.");
+    }
+    return faults;
+}
+
+std::string TForm1::CheckGameSettings(NamedSetting* first) const
 {
     std::vector<std::string> wrong;
+    NamedSetting named;
+    auto note = [&](std::string line, QWidget* box, StringGrid* table = nullptr, int col = 0, int row = 0) {
+        if (wrong.empty())
+            named = {box, table, col, row};
+        wrong.push_back(std::move(line));
+    };
 
     int32_t runners = 0;
     if (TryStrToInt(textOf(StartForm->Runners), runners) && runners > MaxRunners)
-        wrong.push_back("Box \"Total Runners to Begin\": " + IntToStr(runners) + " is more than " +
-                        IntToStr(MaxRunners) + " runners.");
+        note("Box \"Total Runners to Begin\": " + IntToStr(runners) + " is more than " + IntToStr(MaxRunners) +
+                 " runners.",
+             StartForm->Runners);
     for (const TStartForm::NumberBox& box : StartForm->NumberBoxes()) {
         const std::string text = textOf(box.edit);
         int32_t value = 0;
         if (!TryStrToInt(text, value))
-            wrong.push_back(StartForm->NotWholeNumberBox(box.edit));
+            note(StartForm->NotWholeNumberBox(box.edit), box.edit);
         else if (box.edit == StartForm->ExtraTimeInterval && (value < 0 || value >= MinutesPerDay))
-            wrong.push_back(std::string("Box \"") + box.label + "\": " + text +
-                            " is not a number of minutes from 0 to 1439.");
+            note(std::string("Box \"") + box.label + "\": " + text + " is not a number of minutes from 0 to 1439.",
+                 box.edit);
     }
 
     if (fromQ(StartForm->StartingBlinds->currentText()) != "Auto") {
         const int row = StartForm->StartingLevelRow(selectedIndex(StartForm->StartingBlinds));
         if (row < 1)
-            wrong.push_back("Box \"Set Starting Blind Level\": no level is chosen.");
+            note("Box \"Set Starting Blind Level\": no level is chosen.", StartForm->StartingBlinds);
     }
 
     const int rows = StartForm->NumBlindRows;
     bool anyLevel = false;
-    for (int row = 1; row <= rows; ++row) {
-        int32_t values[4] = {};
-        bool blank = true;
-        std::string bad;
-        for (int col = 0; col < 4; ++col) {
-            const std::string cell = blindsCell(col, row);
-            blank = blank && isBlank(cell);
-            if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = StartForm->NotWholeNumberCell(StartForm->BlindsGrid, col, row);
+    for (StringGrid* table : {StartForm->BlindsGrid, StartForm->BreaksGrid}) {
+        for (int row = 1; row <= rows; ++row) {
+            int col = 0;
+            const std::vector<std::string> faults = TableRowFaults(table, row, &col);
+            for (const std::string& line : faults)
+                note(line, nullptr, table, col, row);
+            anyLevel = anyLevel || (table == StartForm->BlindsGrid && faults.empty() && !blankRow(table, row));
         }
-        if (blank)
-            continue;
-        const std::string where = "Blinds table row " + std::to_string(row) + ": ";
-        if (!bad.empty())
-            wrong.push_back(bad);
-        else if (values[3] < 0 || values[3] >= MinutesPerDay)
-            wrong.push_back(where + "a length of " + blindsCell(3, row) + " minutes is not from 0 to 1439.");
-        else
-            anyLevel = true;
-    }
-    if (!anyLevel)
-        wrong.push_back("The blinds table holds no level.");
-
-    const char* const breaksColumns[] = {"When", "Duration"};
-    for (int row = 1; row <= rows; ++row) {
-        int32_t values[2] = {};
-        bool blank = true;
-        std::string bad;
-        for (int col = 0; col < 2; ++col) {
-            const std::string cell = breaksCell(col, row);
-            blank = blank && isBlank(cell);
-            if (bad.empty() && !TryStrToInt(cell, values[col]))
-                bad = StartForm->NotWholeNumberCell(StartForm->BreaksGrid, col, row);
-        }
-        if (blank)
-            continue;
-        const std::string where = "Breaks table row " + std::to_string(row) + ": ";
-        if (!bad.empty())
-            wrong.push_back(bad);
-        else
-            for (int col = 0; col < 2; ++col)
-                if (values[col] < 0 || values[col] >= MinutesPerDay)
-                    wrong.push_back(where + "a \"" + breaksColumns[col] + "\" of " + breaksCell(col, row) +
-                                    " minutes is not from 0 to 1439.");
+        if (table == StartForm->BlindsGrid && !anyLevel)
+            note("The blinds table holds no level.", nullptr, table, 0, 1);
     }
 
     if (wrong.empty())
         return {};
+    if (first)
+        *first = named;
     std::string message = "Please correct these settings before beginning the game:";
     for (const std::string& line : wrong)
         message += "\n" + line;

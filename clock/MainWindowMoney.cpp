@@ -12,7 +12,7 @@
 
 void TForm1::UpdatePrizePool()
 {
-    const std::string symbol = fromQ(StartForm->CurrencySymbol->text());
+    const std::string symbol = StartForm->CurrencySymbolText();
     const int32_t entries = wrappingMul(numberIn(StartForm->Runners), numberIn(StartForm->BuyInCost));
     const std::string nonCash = fromQ(StartForm->NonCashPrizeValue->text());
     PrizePool = wrappingAdd(wrappingAdd(entries, AddOnForm->AddOnPrize), StrToInt(nonCash));

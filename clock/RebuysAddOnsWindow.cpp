@@ -14,7 +14,7 @@ namespace {
 
 std::string currencySymbol()
 {
-    return fromQ(StartForm->CurrencySymbol->text());
+    return StartForm->CurrencySymbolText();
 }
 
 void showNumber(QLineEdit* edit, int32_t value)

@@ -235,26 +235,30 @@ void TStartForm::bindEvents()
     bindPictureRule(SetAsDefaultBlindsBtn, "SetAsDefaultBtn", dir);
     bindPictureRule(SetAsDefaultBreaksBtn, "SetAsDefaultBtn", dir);
 
-    connect(BeginGameBtn, &PictureButton::clicked, this, guard(this, &TStartForm::StartButtonClick));
-    connect(StartButton, &QPushButton::clicked, this, guard(this, &TStartForm::StartButtonClick));
-    connect(RegBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnRegClick));
-    connect(BtnReg, &QPushButton::clicked, this, guard(this, &TStartForm::BtnRegClick));
-    connect(SetAsDefaultBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnSetAsDefaultClick));
-    connect(BtnSetAsDefault, &QPushButton::clicked, this, guard(this, &TStartForm::BtnSetAsDefaultClick));
-    connect(HideWindowBtn, &PictureButton::clicked, this, guard(this, &TStartForm::HideButtonClick));
-    connect(HideButton, &QPushButton::clicked, this, guard(this, &TStartForm::HideButtonClick));
-    connect(SaveToFileBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnSaveToFileClick));
-    connect(BtnSaveToFile, &QPushButton::clicked, this, guard(this, &TStartForm::BtnSaveToFileClick));
-    connect(LoadFromFileBtn, &PictureButton::clicked, this, guard(this, &TStartForm::BtnLoadFromFileClick));
-    connect(BtnLoadFromFile, &QPushButton::clicked, this, guard(this, &TStartForm::BtnLoadFromFileClick));
-    connect(SetAsDefaultBlindsBtn, &PictureButton::clicked, this,
-            guard(this, &TStartForm::BtnSetAsDefaultBlindsClick));
-    connect(BtnSetAsDefaultBlinds, &QPushButton::clicked, this,
-            guard(this, &TStartForm::BtnSetAsDefaultBlindsClick));
-    connect(SetAsDefaultBreaksBtn, &PictureButton::clicked, this,
-            guard(this, &TStartForm::BtnSetAsDefaultBreaksClick));
-    connect(BtnSetAsDefaultBreaks, &QPushButton::clicked, this,
-            guard(this, &TStartForm::BtnSetAsDefaultBreaksClick));
+    // A click on one of the window's buttons leaves the box the operator is
+    // in, as Tab does: a refused text keeps the keys and the click does nothing.
+    auto leaving = [this](void (TStartForm::*handler)(TObject*)) {
+        return guardFn([this, handler] {
+            if (leaveFocusedBox())
+                (this->*handler)(this);
+        });
+    };
+    const std::pair<PictureButton*, QPushButton*> twins[] = {
+        {BeginGameBtn, StartButton},           {RegBtn, BtnReg},
+        {SetAsDefaultBtn, BtnSetAsDefault},    {HideWindowBtn, HideButton},
+        {SaveToFileBtn, BtnSaveToFile},        {LoadFromFileBtn, BtnLoadFromFile},
+        {SetAsDefaultBlindsBtn, BtnSetAsDefaultBlinds}, {SetAsDefaultBreaksBtn, BtnSetAsDefaultBreaks},
+    };
+    void (TStartForm::*const handlers[])(TObject*) = {
+        &TStartForm::StartButtonClick,       &TStartForm::BtnRegClick,
+        &TStartForm::BtnSetAsDefaultClick,   &TStartForm::HideButtonClick,
+        &TStartForm::BtnSaveToFileClick,     &TStartForm::BtnLoadFromFileClick,
+        &TStartForm::BtnSetAsDefaultBlindsClick, &TStartForm::BtnSetAsDefaultBreaksClick,
+    };
+    for (size_t i = 0; i < std::size(twins); ++i) {
+        connect(twins[i].first, &PictureButton::clicked, this, leaving(handlers[i]));
+        connect(twins[i].second, &QPushButton::clicked, this, leaving(handlers[i]));
+    }
 
     connect(PlayerRegistations, &RadioGroup::clicked, this, guard(this, &TStartForm::PlayerRegistationsClick));
     connect(BlindStructure, &RadioGroup::clicked, this, guard(this, &TStartForm::BlindStructureClick));
@@ -264,7 +268,7 @@ void TStartForm::bindEvents()
     // Told once the editor is gone, not from inside its closing.
     for (StringGrid* table : {BlindsGrid, BreaksGrid})
         connect(table, &StringGrid::EditEnded, this,
-                guardFn([this, table](int col, int row) { GridEditEnded(table, col, row); }), Qt::QueuedConnection);
+                guardFn([this, table](int, int row) { leftTableRow(table, row); }), Qt::QueuedConnection);
     bindNumberBoxes();
     bindCurrencySymbol();
 }
@@ -277,13 +281,25 @@ void TStartForm::bindCurrencySymbol()
     };
     remember();
     connect(CurrencySymbol, &QLineEdit::textChanged, this, guardFn(remember));
-    bindControlExit(CurrencySymbol, [this] {
-        const QString refusal = codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol)});
-        if (refusal.isEmpty())
-            return;
-        ShowUnicodeMessage(refusal);
-        setTextOf(CurrencySymbol, lastCurrencySymbol_);
-    });
+    bindControlExit(CurrencySymbol, [this] { leftCurrencySymbol(); });
+}
+
+std::string TStartForm::CurrencySymbolText() const
+{
+    return charactersOutsideCodePage(CurrencySymbol->text()).empty() ? textOf(CurrencySymbol)
+                                                                      : lastCurrencySymbol_;
+}
+
+bool TStartForm::leftCurrencySymbol()
+{
+    const QString refusal = codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol)});
+    if (refusal.isEmpty())
+        return true;
+    // Set back before the box: the clock shows the symbol while it is up.
+    setTextOf(CurrencySymbol, lastCurrencySymbol_);
+    ShowUnicodeMessage(refusal);
+    returnFocusTo(CurrencySymbol);
+    return false;
 }
 
 void TStartForm::bindNumberBoxes()
@@ -346,18 +362,38 @@ bool TStartForm::operatorIn(const QLineEdit* edit) const
     return isVisible() && focusWidget() == edit;
 }
 
-void TStartForm::leftBox(QLineEdit* edit)
+bool TStartForm::leftBox(QLineEdit* edit)
 {
-    if (!holdsWholeNumber(edit))
-        tellNotWholeNumber(edit);
+    if (holdsWholeNumber(edit))
+        return true;
+    tellNotWholeNumber(edit, true);
+    returnFocusTo(edit);
+    return false;
 }
 
-void TStartForm::tellNotWholeNumber(QLineEdit* edit)
+bool TStartForm::leaveFocusedBox()
 {
-    // Once per wrong text, and never a box behind a box.
+    QWidget* in = focusWidget();
+    if (!in || !isVisible())
+        return true;
+    if (in == CurrencySymbol)
+        return leftCurrencySymbol();
+    for (const NumberBox& box : numberBoxes_)
+        if (box.edit == in)
+            return leftBox(box.edit);
+    for (StringGrid* table : {BlindsGrid, BreaksGrid})
+        if ((in == table || table->isAncestorOf(in)) && table->currentRow() >= 0)
+            return leftTableRow(table, table->currentRow() + 1);
+    return true;
+}
+
+void TStartForm::tellNotWholeNumber(QLineEdit* edit, bool again)
+{
+    // Once per wrong text unless the operator left the box again, and never
+    // a box behind a box.
     const std::string text = textOf(edit);
     const auto told = toldNotWhole_.find(edit);
-    if (saveBoxOpen_ || (told != toldNotWhole_.end() && told->second == text))
+    if (saveBoxOpen_ || (!again && told != toldNotWhole_.end() && told->second == text))
         return;
     toldNotWhole_[edit] = text;
     saveBoxOpen_ = true;
@@ -368,16 +404,22 @@ void TStartForm::tellNotWholeNumber(QLineEdit* edit)
     saveBoxOpen_ = false;
 }
 
-void TStartForm::GridEditEnded(const StringGrid* table, int col, int row)
+bool TStartForm::leftTableRow(StringGrid* table, int row)
 {
-    // Before a game BEGIN GAME checks the tables; during one a typo would
-    // stop the blinds without a word. A cell left empty is no typo.
-    const std::string cell = table->Cells(col, row);
-    if (!GameStarted || cell.find_first_not_of(" \t") == std::string::npos)
-        return;
-    const std::string fault = NotWholeNumberCell(table, col, row);
-    if (!fault.empty())
-        ShowMessage(fault);
+    // Before a game BEGIN GAME checks the tables; during one a row it would
+    // refuse stops the blinds without a word. A row of blanks ends the table.
+    if (!GameStarted)
+        return true;
+    int col = 0;
+    const std::vector<std::string> faults = Form1->TableRowFaults(table, row, &col);
+    if (faults.empty())
+        return true;
+    std::string text;
+    for (const std::string& line : faults)
+        text += (text.empty() ? "" : "\n") + line;
+    ShowMessage(text);
+    returnFocusToCell(table, col, row);
+    return false;
 }
 
 const std::string& TStartForm::appDir() const
@@ -392,7 +434,10 @@ void TStartForm::closeEvent(QCloseEvent* event)
 
 void TStartForm::done(int result)
 {
-    QWidget* inBox = focusWidget();
+    // Every way out first leaves the box the operator is in; a refused text
+    // keeps the window open.
+    if (!leaveFocusedBox())
+        return;
     // A close whose handler fails is no close: the window stays open.
     bool closing = false;
     runGuarded([&] {
@@ -402,10 +447,6 @@ void TStartForm::done(int result)
     if (!closing)
         return;
     QDialog::done(result);
-    // Closing the window leaves the box the operator was in.
-    for (const NumberBox& box : numberBoxes_)
-        if (box.edit == inBox)
-            runGuarded([&] { leftBox(box.edit); });
 }
 
 void TStartForm::keyPressEvent(QKeyEvent* event)
@@ -464,7 +505,9 @@ void TStartForm::FormCreate(TObject*)
 
 void TStartForm::FormClose(TObject*)
 {
-    ShowModeless(AddOnForm);
+    // Hidden without being shown first: a window mapped and unmapped at once
+    // leaves the window manager's focus moves half seen, and the main
+    // window's short-cuts dead. The rebuy window does nothing on showing.
     AddOnForm->hide();
     Form1->UpdatePrizePool();
 }
@@ -529,10 +572,12 @@ void TStartForm::LoadConfigFile(const std::string& path)
 
 void TStartForm::SaveConfigFile(const std::string& path)
 {
-    const QString refusal =
-        codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol), typedIn(DefaultStateLbl, DefaultState)});
+    const std::vector<TypedText> typed{typedIn(CurrencySymbolLbl, CurrencySymbol),
+                                       typedIn(DefaultStateLbl, DefaultState)};
+    const QString refusal = codePageRefusal(typed);
     if (!refusal.isEmpty()) {
         ShowUnicodeMessage(refusal);
+        returnFocusTo(firstRefusedEdit(typed));
         return;
     }
     // Always the designed columns: a first run without the file, or an older
@@ -811,13 +856,18 @@ void TStartForm::BtnSetAsDefaultBreaksClick(TObject*)
 void TStartForm::StartButtonClick(TObject*)
 {
     // Nothing of the game changes while a setting is wrong.
-    const std::string wrong = Form1->CheckGameSettings();
+    TForm1::NamedSetting first;
+    const std::string wrong = Form1->CheckGameSettings(&first);
     if (!wrong.empty()) {
         ShowMessage(wrong);
-        // The boxes it named are told.
+        // The boxes it named are told; the keys go to the first.
         for (const NumberBox& box : numberBoxes_)
             if (!holdsWholeNumber(box.edit))
                 toldNotWhole_[box.edit] = textOf(box.edit);
+        if (first.table)
+            returnFocusToCell(first.table, first.col, first.row);
+        else
+            returnFocusTo(first.box);
         return;
     }
 
@@ -922,8 +972,7 @@ bool TStartForm::SaveGameState()
         setBox("AddOnCost", AddOnCost);
         setBox("MinPrize", MinPrize);
         setBox("NonCashPrizeValue", NonCashPrizeValue);
-        const bool symbolFits = charactersOutsideCodePage(CurrencySymbol->text()).empty();
-        set("CurrencySymbol", (symbolFits ? textOf(CurrencySymbol) : lastCurrencySymbol_).substr(0, 5));
+        set("CurrencySymbol", CurrencySymbolText().substr(0, 5));
         setBox("Runners", Runners);
         setNumber("RunnersLeft", fromQ(Form1->PlayersRemaining->currentText()));
         setNumber("Rebuys", fromQ(AddOnForm->NumRebuys->text()));
@@ -968,7 +1017,6 @@ void TStartForm::restoreGameState()
     auto text = [this](const char* column) { return CurrentGameState.FieldByName(column).GetAsString(); };
     auto number = [&](const char* column) { return StrToInt(text(column)); };
 
-    ShowModeless(AddOnForm);
     AddOnForm->hide();
 
     setTextOf(StartingChips, text("StartingChipStack"));

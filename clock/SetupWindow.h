@@ -77,6 +77,10 @@ public:
     std::string NotWholeNumberBox(const QLineEdit* edit) const;
     std::string NotWholeNumberCell(const StringGrid* table, int col, int row) const;
 
+    // The symbol the money is shown and saved with: the box's text, or while
+    // it holds a symbol the files cannot, the last one they could.
+    std::string CurrencySymbolText() const;
+
     // Beginning a game and the game state file
     void StartButtonClick(TObject* Sender);
     bool SaveGameState();
@@ -110,14 +114,21 @@ private:
     void bindNumberBoxes();
     bool operatorIn(const QLineEdit* edit) const;
     std::string numberToSave(QLineEdit* edit, std::vector<QLineEdit*>& toTell);
-    void leftBox(QLineEdit* edit);
-    void tellNotWholeNumber(QLineEdit* edit);
-    void GridEditEnded(const StringGrid* table, int col, int row);
+    void tellNotWholeNumber(QLineEdit* edit, bool again = false);
+    // Leaving a box (or a table row during a game): false when its text was
+    // refused, told and given the keys back.
+    bool leftBox(QLineEdit* edit);
+    bool leftTableRow(StringGrid* table, int row);
+    bool leftCurrencySymbol();
+    // The same for the box the operator is in, before a button or a close
+    // that takes no focus from it.
+    bool leaveFocusedBox();
 
     // The currency symbol goes into every save: one the files cannot hold is
     // refused on leaving its box, and saves meanwhile keep the last one.
     std::string lastCurrencySymbol_;
     void bindCurrencySymbol();
+
 
     // The game state file
     int selectedStartingEntry() const;

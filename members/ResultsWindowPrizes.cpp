@@ -90,7 +90,7 @@ bool TResultsForm::prizesUnsaved() const
 
 void TResultsForm::showTotal(int64_t total)
 {
-    TotalPaidOut->setText(toQ(textOf(StartForm->CurrencySymbol) + IntToStr(total)));
+    TotalPaidOut->setText(toQ(StartForm->CurrencySymbolText() + IntToStr(total)));
 }
 
 void TResultsForm::refreshPrizes()

@@ -84,10 +84,17 @@ void returnFocusToCell(StringGrid* grid, int col, int row)
     const bool outer = returning;
     returning = true;
     grid->activateWindow();
-    grid->setFocus(Qt::OtherFocusReason);
     // Row 0 is the header: store row n is the view's row n - 1.
-    grid->setCurrentCell(row - 1, col);
-    // The open editor holds the cell's text selected.
-    grid->edit(grid->model()->index(row - 1, col));
+    const QModelIndex index = grid->model()->index(row - 1, col);
+    if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(index))) {
+        // Still being edited: taking the focus from the editor would end the edit.
+        open->setFocus(Qt::OtherFocusReason);
+        open->selectAll();
+    } else {
+        grid->setFocus(Qt::OtherFocusReason);
+        grid->setCurrentCell(row - 1, col);
+        // The editor opens with the cell's text selected.
+        grid->edit(index);
+    }
     returning = outer;
 }

@@ -496,12 +496,55 @@ TEST_F(GameState, ACurrencySymbolTheFilesCannotHoldIsRefusedOnLeavingItsBox)
                   std::vector<std::string>{"Box \"Currency Symbol\": the character \"\xC5\x82\" (U+0142) cannot be "
                                            "stored in the files.\nNothing was saved."});
         EXPECT_EQ(box->text(), "z");
+        // The keys are back in the box, its symbol selected.
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), "z");
         seconds(1);
         EXPECT_EQ(BoxScript::texts().size(), 1u);
         StartForm->HideButtonClick(StartForm);
     }));
     EXPECT_EQ(savedWhileTyping, "z");
     EXPECT_EQ(saved("CurrencySymbol"), "z");
+}
+
+TEST_F(GameState, EveryWayOutRefusesACurrencySymbolTheFilesCannotHoldBeforeItIsShown)
+{
+    ASSERT_TRUE(beginFromSetupWindow());
+    const std::string refusal =
+        "Box \"Currency Symbol\": the character \"\xE2\x82\xB9\" (U+20B9) cannot be stored in the files.\nNothing was "
+        "saved.";
+    for (const char* way : {"Hide Window", "close box", "BEGIN GAME"}) {
+        SCOPED_TRACE(way);
+        BoxScript::clear();
+        std::string prizeWhileTyping;
+        bool stayedOpen = false;
+        ASSERT_TRUE(inSetupWindow([&] {
+            StartForm->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+            QLineEdit* box = StartForm->CurrencySymbol;
+            box->setFocus();
+            box->selectAll();
+            box->insert(QString::fromUtf8("\xE2\x82\xB9"));
+            seconds(1);
+            prizeWhileTyping = textOf(Form1->PrizeLabel);
+            if (way == std::string("Hide Window"))
+                QTest::mouseClick(StartForm->HideWindowBtn, Qt::LeftButton);
+            else if (way == std::string("close box"))
+                StartForm->close();
+            else
+                QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
+            stayedOpen = StartForm->isVisible();
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{refusal});
+            EXPECT_EQ(textOf(box), "$");
+            EXPECT_EQ(QApplication::focusWidget(), box);
+            StartForm->HideButtonClick(StartForm);
+        }));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(prizeWhileTyping.find('?'), std::string::npos) << prizeWhileTyping;
+        EXPECT_EQ(textOf(Form1->PrizeLabel).find("PRIZE POOL: $"), 0u) << textOf(Form1->PrizeLabel);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{refusal});
+        EXPECT_EQ(saved("CurrencySymbol"), "$");
+    }
 }
 
 TEST_F(GameState, RetypingABoxDuringAGameKeepsItsLastWholeNumberAndTellsOnceItIsLeft)
@@ -536,16 +579,29 @@ TEST_F(GameState, RetypingABoxDuringAGameKeepsItsLastWholeNumberAndTellsOnceItIs
         seconds(2);
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
         QTest::keyClick(box, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), StartForm->RebuyCost);
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+        // The keys are back in the box, its text selected to be typed over.
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), "abc");
         seconds(3);
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
         EXPECT_EQ(saved("BuyIn"), "25");
 
-        // Back in the box and out again with the same text: nothing new.
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Tab);
-        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+        // Leaving it again with the same text is told again; no other box
+        // gets the keys typed after it.
+        auto others = [box] {
+            std::vector<std::string> texts;
+            for (const TStartForm::NumberBox& other : StartForm->NumberBoxes())
+                if (other.edit != box)
+                    texts.push_back(textOf(other.edit));
+            return texts;
+        };
+        const std::vector<std::string> before = others();
+        QTest::keyClick(box, Qt::Key_Backtab);
+        EXPECT_EQ(BoxScript::texts(), (std::vector<std::string>{told, told}));
+        QTest::keyClicks(QApplication::focusWidget(), "77");
+        EXPECT_EQ(textOf(box), "77");
+        EXPECT_EQ(others(), before);
 
         setText(box, "30");
         StartForm->HideButtonClick(StartForm);
@@ -589,26 +645,44 @@ TEST_F(GameState, ABoxLeftOrClosedOnAWrongTextIsToldOnceAndSavedWithItsLastWhole
     EXPECT_EQ(saved("RebuyCost"), "12");
     EXPECT_EQ(saved("AddOnChips"), "3000");
 
-    // Closing the window leaves the box the operator was in.
+    // Every way out of the window first leaves the box the operator is in:
+    // the named box, once, and the window stays open with the keys in it.
     setText(StartForm->RebuyCost, "12");
     setText(StartForm->AddOnChips, "3000");
-    BoxScript::clear();
-    ASSERT_TRUE(inSetupWindow([&] {
-        StartForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
-        StartForm->StartingChips->setFocus();
-        StartForm->StartingChips->selectAll();
-        QTest::keyClicks(StartForm->StartingChips, "1k");
-        seconds(1);
-        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
-        StartForm->HideButtonClick(StartForm);
-    }));
-    EXPECT_EQ(BoxScript::texts(),
-              std::vector<std::string>{"Box \"Starting Chip Stack\": \"1k\" is not a whole number."});
-    seconds(2);
-    EXPECT_EQ(BoxScript::texts().size(), 1u);
-    EXPECT_EQ(saved("StartingChipStack"), "1");  // the last whole number typed
-    EXPECT_EQ(boxesOf(BoxKind::MessageDialog).size(), 1u);
+    const std::string told = "Box \"Starting Chip Stack\": \"1k\" is not a whole number.";
+    for (const char* way : {"Hide Window", "close box", "BEGIN GAME"}) {
+        SCOPED_TRACE(way);
+        BoxScript::clear();
+        bool stayedOpen = false;
+        ASSERT_TRUE(inSetupWindow([&] {
+            StartForm->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+            StartForm->StartingChips->setFocus();
+            StartForm->StartingChips->selectAll();
+            QTest::keyClicks(StartForm->StartingChips, "1k");
+            seconds(1);
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+            if (way == std::string("Hide Window"))
+                QTest::mouseClick(StartForm->HideWindowBtn, Qt::LeftButton);
+            else if (way == std::string("close box"))
+                StartForm->close();
+            else
+                QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
+            stayedOpen = StartForm->isVisible();
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+            EXPECT_EQ(QApplication::focusWidget(), StartForm->StartingChips);
+            EXPECT_EQ(StartForm->StartingChips->selectedText(), "1k");
+            seconds(2);
+            EXPECT_EQ(BoxScript::texts().size(), 1u);
+            EXPECT_EQ(saved("StartingChipStack"), "1"); // the last whole number typed
+            setText(StartForm->StartingChips, "3000");
+            StartForm->HideButtonClick(StartForm);
+        }));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
+        EXPECT_TRUE(boxesOf(BoxKind::YesNo).empty());
+    }
+    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{});
 }
 
 TEST_F(GameState, RecoveryAfterAKillResumesWithTheMoneyTheCountsAndTheLevel)

@@ -318,10 +318,13 @@ protected:
     // text key by key and ends the edit.
     static void typeInto(StringGrid* table, int col, int row, const char* text, Qt::Key end)
     {
-        table->setFocus();
-        table->setCurrentCell(row - 1, col);
-        QTest::keyClick(table, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        auto* editor = openEditor(table, col, row);
+        if (!editor) {
+            table->setFocus();
+            table->setCurrentCell(row - 1, col);
+            QTest::keyClick(table, Qt::Key_F2);
+            editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        }
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         if (*text)
@@ -332,6 +335,14 @@ protected:
         // The editor commits after the key, and the cell is checked once it is closed.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+    }
+    // The editor that holds the keys, when it is the cell's.
+    static QLineEdit* openEditor(StringGrid* table, int col, int row)
+    {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor || editor != table->indexWidget(table->model()->index(row - 1, col)))
+            return nullptr;
+        return editor;
     }
 };
 
@@ -352,9 +363,12 @@ TEST_P(GridDuringAGame, ACellThatIsNoWholeNumberIsToldWhenItsEditEnds)
     EXPECT_EQ(table->Cells(c.col, c.row), c.end == Qt::Key_Escape ? before : c.typed);
     const std::vector<std::string> told = *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{};
     EXPECT_EQ(messages(), told);
-    // In the words of BEGIN GAME's check.
+    // In the words of BEGIN GAME's check, and the keys go back to the cell.
     if (*c.told) {
         EXPECT_NE(Form1->CheckGameSettings().find(std::string("\n") + c.told), std::string::npos);
+        QLineEdit* editor = openEditor(table, c.col, c.row);
+        ASSERT_NE(editor, nullptr) << "the keys are not in the cell named";
+        EXPECT_EQ(editor->selectedText(), editor->text());
     }
 
     // Corrected, it is told nothing more.
@@ -376,9 +390,31 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"BreakWhen", false, 0, 1, "6O", Qt::Key_Return,
                  "Breaks table row 1: \"When\" \"6O\" is not a whole number."},
         CellCase{"Cancelled", true, 0, 2, "7S", Qt::Key_Escape, ""},
-        CellCase{"Emptied", true, 2, 2, "", Qt::Key_Return, ""},
+        CellCase{"Emptied", true, 2, 2, "", Qt::Key_Return, "Blinds table row 2: \"Ante\" \"\" is not a whole number."},
+        CellCase{"DurationEmptied", false, 1, 1, "", Qt::Key_Tab,
+                 "Breaks table row 1: \"Duration\" \"\" is not a whole number."},
+        CellCase{"LengthOutOfTheDay", true, 3, 2, "1440", Qt::Key_Return,
+                 "Blinds table row 2: a length of 1440 minutes is not from 0 to 1439."},
         CellCase{"WholeNumber", true, 0, 2, " 75", Qt::Key_Return, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+using GridRowDuringAGame = GridDuringAGame;
+
+TEST_F(GridRowDuringAGame, ARowEmptiedWholeEndsTheTableWithoutAWord)
+{
+    begin();
+    StartForm->show();
+    StartForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    for (StringGrid* table : {StartForm->BlindsGrid, StartForm->BreaksGrid}) {
+        const int last = table == StartForm->BlindsGrid ? 3 : 1;
+        for (int col = 0; col < last; ++col)
+            table->SetCells(col, 6, "");
+        typeInto(table, last, 6, "", Qt::Key_Return);
+        EXPECT_EQ(table->Cells(last, 6), "");
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+}
 
 TEST_F(StartFormGrid, BeforeAGameACellIsLeftToBeginGamesCheck)
 {

@@ -174,7 +174,18 @@ TEST_F(StartButton, ASecondBeginWithAWrongSettingAsksNothingAndKeepsTheGame)
     setText(StartForm->AddOnChips, "lots");
     BoxScript::clear();
     BoxScript::answerYes(true);
-    EXPECT_FALSE(beginFromSetupWindow());
+    bool begun = true;
+    ASSERT_TRUE(inSetupWindow([&] {
+        QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
+        begun = !StartForm->isVisible();
+        EXPECT_EQ(boxesOf(BoxKind::MessageDialog).size(), 1u);
+        // The keys go to the box the message names, ready to be typed over.
+        EXPECT_EQ(StartForm->focusWidget(), StartForm->AddOnChips);
+        EXPECT_EQ(StartForm->AddOnChips->selectedText(), "lots");
+        setText(StartForm->AddOnChips, "3000");
+        StartForm->HideButtonClick(StartForm);
+    }));
+    EXPECT_FALSE(begun);
     EXPECT_TRUE(boxesOf(BoxKind::YesNo).empty());
     EXPECT_EQ(boxesOf(BoxKind::MessageDialog).size(), 1u);
     EXPECT_TRUE(StartForm->GameStarted);
