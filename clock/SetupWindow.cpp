@@ -408,7 +408,9 @@ bool TStartForm::leftTableRow(StringGrid* table, int row)
 {
     // Before a game BEGIN GAME checks the tables; during one a row it would
     // refuse stops the blinds without a word. A row of blanks ends the table.
-    if (!GameStarted)
+    // The box takes the keys from an editor that Tab opened in the row,
+    // which ends that edit too: one box is enough.
+    if (!GameStarted || saveBoxOpen_)
         return true;
     int col = 0;
     const std::vector<std::string> faults = Form1->TableRowFaults(table, row, &col);
@@ -417,7 +419,11 @@ bool TStartForm::leftTableRow(StringGrid* table, int row)
     std::string text;
     for (const std::string& line : faults)
         text += (text.empty() ? "" : "\n") + line;
-    ShowMessage(text);
+    saveBoxOpen_ = true;
+    const auto shown = failureOf([&] { ShowMessage(text); });
+    saveBoxOpen_ = false;
+    if (shown)
+        std::rethrow_exception(shown);
     returnFocusToCell(table, col, row);
     return false;
 }

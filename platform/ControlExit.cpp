@@ -84,17 +84,6 @@ void returnFocusToCell(StringGrid* grid, int col, int row)
     const bool outer = returning;
     returning = true;
     grid->activateWindow();
-    // Row 0 is the header: store row n is the view's row n - 1.
-    const QModelIndex index = grid->model()->index(row - 1, col);
-    if (auto* open = qobject_cast<QLineEdit*>(grid->indexWidget(index))) {
-        // Still being edited: taking the focus from the editor would end the edit.
-        open->setFocus(Qt::OtherFocusReason);
-        open->selectAll();
-    } else {
-        grid->setFocus(Qt::OtherFocusReason);
-        grid->setCurrentCell(row - 1, col);
-        // The editor opens with the cell's text selected.
-        grid->edit(index);
-    }
+    grid->FocusCell(col, row);
     returning = outer;
 }

@@ -206,6 +206,21 @@ void StringGrid::keyboardSearch(const QString&)
     // A grid has no type-ahead: a key never moves the current cell.
 }
 
+void StringGrid::FocusCell(int col, int row)
+{
+    const QModelIndex index = model()->index(row - 1, col);
+    if (auto* open = qobject_cast<QLineEdit*>(indexWidget(index))) {
+        open->setFocus(Qt::OtherFocusReason);
+        open->selectAll();
+        return;
+    }
+    if (QWidget* other = state() == EditingState ? indexWidget(currentIndex()) : nullptr)
+        closeEditor(other, QAbstractItemDelegate::RevertModelCache);
+    setFocus(Qt::OtherFocusReason);
+    setCurrentCell(row - 1, col);
+    edit(index);
+}
+
 void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const bool kept = hint != QAbstractItemDelegate::RevertModelCache;

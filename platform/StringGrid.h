@@ -48,6 +48,11 @@ public:
 
     void keyboardSearch(const QString& search) override;
 
+    // Gives the keys to a cell (row from 1), its editor open with the text
+    // selected. An editor open on another cell is closed without ending an
+    // edit: it was opened on the way elsewhere, not typed in.
+    void FocusCell(int col, int row);
+
 signals:
     void SetEditText(int col, int row, const QString& text);
     void EditEnded(int col, int row);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -82,6 +83,28 @@ TEST_F(RefusingWindow, TheKeysGoBackToAGridCellWithItsTextInAnOpenEditor)
     QTest::keyClicks(editor, "75");
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(grid->Cells(1, 2), "75");
+}
+
+TEST_F(RefusingWindow, AnEditorTabOpenedOnTheNextCellClosesWithoutEndingAnEdit)
+{
+    refused->setText("7");
+    grid->SetCells(0, 1, "7S");
+    grid->SetCells(1, 1, "100");
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QSignalSpy ended(grid, &StringGrid::EditEnded);
+    // Tab ends the edit and opens the next cell's editor.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(ended.count(), 1);
+    ASSERT_EQ(grid->currentColumn(), 1);
+    returnFocusToCell(grid, 0, 1);
+    EXPECT_EQ(ended.count(), 1);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor, grid->indexWidget(grid->model()->index(0, 0)));
+    EXPECT_EQ(editor->selectedText(), "7S");
+    EXPECT_EQ(grid->Cells(1, 1), "100");
 }
 
 TEST_F(RefusingWindow, ACellOutsideTheGridOrItsHeaderMovesNothing)
