@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 #include <filesystem>
@@ -179,6 +181,19 @@ bool rowConverts(const StringGrid* grid, int row, int columns, int32_t* values)
     return true;
 }
 
+// The width at which an editable combo box shows text whole in its closed box.
+int comboWidthShowing(const QComboBox* box, const QString& text)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = true;
+    option.frame = box->hasFrame();
+    option.rect = QRect(0, 0, 1000, box->sizeHint().height());
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    // A line edit keeps 2 pixels either side of its text and 1 for the cursor.
+    return option.rect.width() - field.width() + box->lineEdit()->fontMetrics().horizontalAdvance(text) + 5;
+}
+
 } // namespace
 
 TStartForm::TStartForm(QWidget* owner)
@@ -209,6 +224,9 @@ TStartForm::TStartForm(QWidget* owner)
     BreaksGrid->setRowMoving(true);
     BlindsGrid->fitWidthToColumns();
     BreaksGrid->fitWidthToColumns();
+    // The closed box shows the widest level clubs play whole; its label wraps
+    // into the room left beside it.
+    StartingBlinds->setFixedWidth(comboWidthShowing(StartingBlinds, "25000/50000+5000"));
 
     appendSampleGameState(CurrentGameState);
 

@@ -71,13 +71,8 @@ void writeKey(const std::string& path, EVP_PKEY* key)
     std::fclose(f);
 }
 
-TestCertificates make()
+void makeFiles(TestCertificates& c)
 {
-    TestCertificates c;
-    char pattern[] = "/tmp/rv-certs-XXXXXX";
-    c.folder = mkdtemp(pattern);
-    std::atexit([] { std::filesystem::remove_all(testCertificates().folder); });
-
     EVP_PKEY* caKey = newKey();
     X509* ca = makeCert(caKey, "Ravelon Test CA", nullptr, nullptr, true, nullptr, -1, 30, 1);
     c.caCert = c.folder + "/ca.pem";
@@ -115,13 +110,39 @@ TestCertificates make()
     X509_free(other);
     EVP_PKEY_free(caKey);
     EVP_PKEY_free(otherKey);
-    return c;
 }
+
+// Removes the folder with the program's static objects: at the return from
+// main, which a failed test reaches too, and at exit().
+struct OwnedCertificates : TestCertificates {
+    OwnedCertificates()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "rv-certs-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a folder for the certificates");
+        folder = pattern;
+        try {
+            makeFiles(*this);
+        } catch (...) {
+            removeFolder();
+            throw;
+        }
+    }
+    ~OwnedCertificates() { removeFolder(); }
+    OwnedCertificates(const OwnedCertificates&) = delete;
+    OwnedCertificates& operator=(const OwnedCertificates&) = delete;
+
+    void removeFolder() noexcept
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
 
 }  // namespace
 
 const TestCertificates& testCertificates()
 {
-    static const TestCertificates certificates = make();
+    static const OwnedCertificates certificates;
     return certificates;
 }

@@ -13,5 +13,6 @@ struct TestCertificates {
     Pair localhost, selfSigned, wrongHost, expired;
 };
 
-// Made once per test program; the folder is removed at exit.
+// Made once per test program, in the temporary folder (TMPDIR); the folder is
+// removed when the program ends.
 const TestCertificates& testCertificates();

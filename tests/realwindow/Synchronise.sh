@@ -3,6 +3,7 @@
 # types the login, presses the button and confirms each step; the response
 # window shows the league's answer; the upload window lists the open games and
 # the waiting results file; uploading archives the file and lists what is left.
+# The fake league makes its certificates in TMPDIR and leaves none behind.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 fakeleague=$(realpath "$7")
@@ -16,7 +17,7 @@ one_run() {
   local size=$1
   rm -rf "$work/app" "$work/league-address" "$work/league.log" "$work/boxes.log"
 
-  "$fakeleague" "$work/league-address" "$work/league.log" >"$work/league.out" 2>&1 &
+  TMPDIR="$work" "$fakeleague" "$work/league-address" "$work/league.log" >"$work/league.out" 2>&1 &
   league_pid=$!
   for _ in $(seq 100); do
     [[ -s "$work/league-address" ]] && break
@@ -24,6 +25,7 @@ one_run() {
   done
   [[ -s "$work/league-address" ]] || fail "the fake league service did not start: $(cat "$work/league.out")"
   { read -r port; read -r ca; } < "$work/league-address"
+  [[ "$ca" == "$work"/rv-certs-*/* ]] || fail "the fake league made its certificates outside TMPDIR: $ca"
 
   # The program folder: the league's settings, a new member, one event's results.
   cp -r "$staged" "$work/app"
@@ -125,6 +127,7 @@ one_run() {
   kill "$league_pid" 2>/dev/null || true
   wait "$league_pid" 2>/dev/null || true
   league_pid=
+  [[ ! -e "$(dirname "$ca")" ]] || fail "the fake league left its certificates behind: $(dirname "$ca")"
 }
 
 one_run 1280x1024

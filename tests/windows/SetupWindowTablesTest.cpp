@@ -2,6 +2,9 @@
 // kept beyond the visible grid, the starting-level list and the file dialogs.
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -84,6 +87,36 @@ std::vector<std::string> itemsOf(const QComboBox* combo)
     for (int i = 0; i < combo->count(); ++i)
         items.push_back(combo->itemText(i).toStdString());
     return items;
+}
+
+// The first and last columns of the image that hold dark pixels; {-1, -1} for none.
+std::pair<int, int> inkColumns(const QImage& image)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) {
+                if (span.first < 0)
+                    span.first = x;
+                span.second = x;
+                break;
+            }
+    return span;
+}
+
+// How wide the text's ink is when drawn whole in the edit's font and colours.
+int wholeInkWidth(const QLineEdit* edit, const QString& text)
+{
+    const QFontMetrics metrics(edit->font());
+    QImage image(metrics.horizontalAdvance(text) + 20, metrics.height() + 4, QImage::Format_RGB32);
+    image.fill(edit->palette().color(QPalette::Base));
+    QPainter painter(&image);
+    painter.setFont(edit->font());
+    painter.setPen(edit->palette().color(QPalette::Text));
+    painter.drawText(10, 2 + metrics.ascent(), text);
+    painter.end();
+    const auto [first, last] = inkColumns(image);
+    return last - first + 1;
 }
 
 class StartFormTables : public AppDirFixture {
@@ -435,4 +468,31 @@ TEST_F(StartFormTables, ProgramWritesAndLoadsFireNoEditEvent)
     StartForm->LoadBlindsFile(program("DefaultBlinds.xml"));
     EXPECT_EQ(edits.count(), 0);
     EXPECT_EQ(StartForm->StartingBlinds->itemText(1), "25/50+0");  // not rebuilt by the writes
+}
+
+TEST_F(StartFormTables, ChosenStartingLevelReadsWholeInTheClosedBox)
+{
+    // The default levels, then the widest a club's table goes.
+    const int widest = StartForm->StartingBlinds->count();
+    setRow(blinds, widest, {"25000", "50000", "5000", "15"});
+    StartForm->RefreshStartingBlinds();
+    ASSERT_EQ(StartForm->StartingBlinds->itemText(widest), "25000/50000+5000");
+
+    StartForm->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(StartForm));
+    QLineEdit* edit = StartForm->StartingBlinds->lineEdit();
+    ASSERT_FALSE(edit->hasFocus());  // no text cursor in the picture
+    for (int entry = 0; entry < StartForm->StartingBlinds->count(); ++entry) {
+        const QString text = StartForm->StartingBlinds->itemText(entry);
+        SCOPED_TRACE(text.toStdString());
+        StartForm->StartingBlinds->setCurrentIndex(entry);
+        const auto [first, last] = inkColumns(edit->grab().toImage());
+        ASSERT_GE(first, 0);
+        EXPECT_NEAR(last - first + 1, wholeInkWidth(edit, text), 1);
+    }
+    // The label beside the box still reads whole.
+    const QLabel* label = StartForm->StartingBlindsLbl;
+    EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    for (const QString& word : label->text().split(' '))
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->contentsRect().width()) << word.toStdString();
 }
