@@ -24,6 +24,20 @@ const std::vector<std::string> DesignedColumns = {
     "CurrencySymbol",  "RebuyChips",   "AddOnChips",       "ManualAdjustChips", "ManualAdjustCash",
 };
 
+// The set-up window's ways out, none of which takes the focus from a box;
+// true when the window closed.
+const char* const WaysOut[] = {"Hide Window", "close box", "BEGIN GAME"};
+bool leaveSetupWindow(const std::string& way)
+{
+    if (way == "Hide Window")
+        QTest::mouseClick(StartForm->HideWindowBtn, Qt::LeftButton);
+    else if (way == "close box")
+        StartForm->close();
+    else
+        QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
+    return !StartForm->isVisible();
+}
+
 const std::string LoadMessage =
     "Last game state and prize pool will now be loaded. This is useful if your computer crashed mid-game. "
     "Starting the game now will not cause any prize values to rezero. Use in conjunction with load "
@@ -513,7 +527,7 @@ TEST_F(GameState, EveryWayOutRefusesACurrencySymbolTheFilesCannotHoldBeforeItIsS
     const std::string refusal =
         "Box \"Currency Symbol\": the character \"\xE2\x82\xB9\" (U+20B9) cannot be stored in the files.\nNothing was "
         "saved.";
-    for (const char* way : {"Hide Window", "close box", "BEGIN GAME"}) {
+    for (const char* way : WaysOut) {
         SCOPED_TRACE(way);
         BoxScript::clear();
         std::string prizeWhileTyping;
@@ -527,13 +541,7 @@ TEST_F(GameState, EveryWayOutRefusesACurrencySymbolTheFilesCannotHoldBeforeItIsS
             box->insert(QString::fromUtf8("\xE2\x82\xB9"));
             seconds(1);
             prizeWhileTyping = textOf(Form1->PrizeLabel);
-            if (way == std::string("Hide Window"))
-                QTest::mouseClick(StartForm->HideWindowBtn, Qt::LeftButton);
-            else if (way == std::string("close box"))
-                StartForm->close();
-            else
-                QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
-            stayedOpen = StartForm->isVisible();
+            stayedOpen = !leaveSetupWindow(way);
             EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{refusal});
             EXPECT_EQ(textOf(box), "$");
             EXPECT_EQ(QApplication::focusWidget(), box);
@@ -650,7 +658,7 @@ TEST_F(GameState, ABoxLeftOrClosedOnAWrongTextIsToldOnceAndSavedWithItsLastWhole
     setText(StartForm->RebuyCost, "12");
     setText(StartForm->AddOnChips, "3000");
     const std::string told = "Box \"Starting Chip Stack\": \"1k\" is not a whole number.";
-    for (const char* way : {"Hide Window", "close box", "BEGIN GAME"}) {
+    for (const char* way : WaysOut) {
         SCOPED_TRACE(way);
         BoxScript::clear();
         bool stayedOpen = false;
@@ -662,13 +670,7 @@ TEST_F(GameState, ABoxLeftOrClosedOnAWrongTextIsToldOnceAndSavedWithItsLastWhole
             QTest::keyClicks(StartForm->StartingChips, "1k");
             seconds(1);
             EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
-            if (way == std::string("Hide Window"))
-                QTest::mouseClick(StartForm->HideWindowBtn, Qt::LeftButton);
-            else if (way == std::string("close box"))
-                StartForm->close();
-            else
-                QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
-            stayedOpen = StartForm->isVisible();
+            stayedOpen = !leaveSetupWindow(way);
             EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{told});
             EXPECT_EQ(QApplication::focusWidget(), StartForm->StartingChips);
             EXPECT_EQ(StartForm->StartingChips->selectedText(), "1k");
