@@ -130,6 +130,15 @@ expect_value CurrencySymbol "R" "$s" "a refused symbol is set back"
 expect_value BuyIn 10 "$s" "the keys after the box"
 keep_screenshot Refused
 
+# Waits up to 3 seconds for the PAUSED panel to be shown (1) or hidden (0).
+paused_shown() {
+  for _ in $(seq 30); do
+    [[ "$(layout_of PausedPanel | cut -d' ' -f1)" == "$1" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 # The window closes by each of its ways, many times in a row; each time the
 # main window's Alt+S opens it again at once, without a click.
 "$wmclose" "$setup"
@@ -153,6 +162,14 @@ for i in $(seq "${SETUP_KEYS_CLOSES:-24}"); do
     2) "$wmclose" "$setup" ;;
   esac
   wait_gone "$setup_title"
+  if (( i % 3 == 0 )); then
+    # Space pauses the game just begun, and again resumes it.
+    xdotool key space
+    paused_shown 1 || { keep_screenshot Failure; fail "after BEGIN GAME ($i) Space did not pause"; }
+    xdotool key space
+    sleep 0.8
+    paused_shown 0 || { keep_screenshot Failure; fail "after BEGIN GAME ($i) Space did not resume"; }
+  fi
 done
 (( $(boxes_told) == told + 2 )) || fail "boxes while closing: $(cat "$work/boxes.log")"
 close_and_wait "$main"
