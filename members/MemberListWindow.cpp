@@ -508,16 +508,18 @@ void TAddPlayerFromList::NGivenNameExit(TObject*)
 void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
 {
     const std::string plain = appDir() + "//images//AddAndRegisterBtn.jpg";
-    const QString refusal = codePageRefusal({
+    const std::vector<TypedText> typed{
         typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
         typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail), typedIn(NMemberNumberLabel, NMemberNumber),
-    });
+    };
+    const QString refusal = codePageRefusal(typed);
     if (!refusal.isEmpty()) {
         ShowUnicodeMessage(refusal);
         AddAndRegisterBtn->LoadPicture(plain);
         RefreshRegisteredList();
+        returnFocusTo(firstRefusedEdit(typed));
         return;
     }
     if (noRegistrationFile()) {
@@ -530,32 +532,36 @@ void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
             return;
         }
     }
-    bool valid = true;
+    // The box the first refusal names gets the keys.
+    QLineEdit* refused = nullptr;
     int32_t n = 0;
     const std::string number = textOf(NMemberNumber);
     if (number.empty() || !TryStrToInt(number, n)) {
         ShowMessage("Could not add member! The member number must be a valid integer.");
         AddAndRegisterBtn->LoadPicture(plain);
-        valid = false;
+        refused = NMemberNumber;
     }
     if (!validEmail(textOf(NEmail))) {
         ShowMessage("Could not add member! Email address is invalid.");
         AddAndRegisterBtn->LoadPicture(plain);
-        valid = false;
+        if (!refused)
+            refused = NEmail;
     }
-    if (valid) {
+    if (!refused) {
         PlayerList->SetFilterText("PlayerID = " + IntToStr(n));
         PlayerList->SetFiltered(true);
         PlayerList->First();
         if (!PlayerList->Eof()) {
             ShowSystemMessage("Member ID already in database! Could not add member...");
             AddAndRegisterBtn->LoadPicture(plain);
+            refused = NMemberNumber;
         } else {
             addMember(n);
         }
         PlayerList->SetFiltered(false);
     }
     RefreshRegisteredList();
+    returnFocusTo(refused);
 }
 
 void TAddPlayerFromList::addMember(int32_t n)

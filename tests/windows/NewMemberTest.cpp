@@ -35,6 +35,18 @@ protected:
     int newMembers() const { return Form1->NewPlayersDataSet.GetRecordCount(); }
 };
 
+// The window shown and active, as the operator has it.
+class NewMemberInWindow : public NewMember {
+protected:
+    void SetUp() override
+    {
+        NewMember::SetUp();
+        list()->show();
+        list()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(list()));
+    }
+};
+
 } // namespace
 
 TEST_F(NewMember, AddedMemberIsSavedListedAndRegistered)
@@ -308,4 +320,77 @@ TEST_F(NewMember, NamesInTheCodePageAreStoredAsItsBytesAndReadBackWhole)
                       " - Member Number: " + QString::number(number));
         ++number;
     }
+}
+
+TEST_F(NewMemberInWindow, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected)
+{
+    using W = TAddPlayerFromList;
+    using Typed = std::pair<QLineEdit* W::*, const char*>;
+    const char* const Lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed; // over a member who would go in
+        size_t boxes;
+        // Each refused box in turn with what the operator types there.
+        std::vector<Typed> corrections;
+    };
+    const Case cases[] = {
+        {"code page", {{&W::NSurname, "\xC5\x81ucja"}}, 1, {{&W::NSurname, "Lucja"}}},
+        {"code page, a later box", {{&W::NSuburb, Lodz}}, 1, {{&W::NSuburb, "Lodz"}}},
+        {"code page, two boxes",
+         {{&W::NSuburb, Lodz}, {&W::NGivenName, "\xC5\x81" "ena"}},
+         1,
+         {{&W::NGivenName, "Lena"}, {&W::NSuburb, "Lodz"}}},
+        {"member number", {{&W::NMemberNumber, "12a"}}, 1, {{&W::NMemberNumber, "53"}}},
+        {"email", {{&W::NEmail, "nope"}}, 1, {{&W::NEmail, "n@e.org"}}},
+        {"number and email",
+         {{&W::NMemberNumber, "x"}, {&W::NEmail, "nope"}},
+         2,
+         {{&W::NMemberNumber, "55"}, {&W::NEmail, "n@e.org"}}},
+        {"number taken", {{&W::NMemberNumber, "1"}}, 1, {{&W::NMemberNumber, "56"}}},
+    };
+    int number = 50;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        type(std::to_string(number++).c_str());
+        for (const auto& [edit, text] : c.typed)
+            (list()->*edit)->setText(QString::fromUtf8(text));
+        // The operator was last in another box; the picture takes no focus.
+        list()->NStreetAddress->setFocus();
+        BoxScript::clear();
+        QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
+        EXPECT_EQ(BoxScript::shown().size(), c.boxes);
+        for (const auto& [edit, correction] : c.corrections) {
+            QLineEdit* named = list()->*edit;
+            SCOPED_TRACE(fromQ(named->objectName()));
+            ASSERT_EQ(QApplication::focusWidget(), named);
+            EXPECT_FALSE(named->text().isEmpty());
+            EXPECT_EQ(named->selectedText(), named->text());
+            // The next keys replace the refused text.
+            QTest::keyClicks(QApplication::focusWidget(), correction);
+            EXPECT_EQ(fromQ(named->text()), correction);
+            BoxScript::clear();
+            QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
+        }
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        // The box the operator was last in got none of the keys.
+        TClientDataSet saved("Check");
+        saved.LoadFromFile(path("Export/NewPlayers.xml"));
+        std::string street;
+        for (saved.First(); !saved.Eof(); saved.Next())
+            street = saved.FieldByName("StreetAddress").GetAsString();
+        EXPECT_EQ(street, "1 High St");
+    }
+    EXPECT_EQ(newMembers(), 7);
+}
+
+TEST_F(NewMemberInWindow, ARefusalNamingNoBoxLeavesTheFocusWhereItWas)
+{
+    // The event files cannot be made: nothing names a box.
+    fs::remove(path("Templates/RegisteredPlayers.xml"));
+    type("50");
+    list()->NMobile->setFocus();
+    QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Error while copying Registered Players template file!"});
+    EXPECT_EQ(QApplication::focusWidget(), list()->NMobile);
 }
