@@ -4,9 +4,11 @@
 #include <QHideEvent>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
 #include "clock/MainWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -122,16 +124,19 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
     const std::string email = textOf(NEmail);
     if (!email.empty() && (email.find('@') == std::string::npos || email.find('.') == std::string::npos)) {
         ShowMessage("Could not update member! Email address is invalid.");
+        returnFocusTo(NEmail);
         return;
     }
-    const QString refusal = codePageRefusal({
+    const std::vector<TypedText> typed{
         typedIn(NSurnameLabel, NSurname), typedIn(NGivenNameLabel, NGivenName), typedIn(NKnownAsLabel, NKnownAs),
         typedIn(NDOBLabel, NDOB), typedIn(NMobileLabel, NMobile), typedIn(NStreetAddressLabel, NStreetAddress),
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail),
-    });
+    };
+    const QString refusal = codePageRefusal(typed);
     if (!refusal.isEmpty()) {
         ShowUnicodeMessage(refusal);
+        returnFocusTo(firstRefusedEdit(typed));
         return;
     }
 

@@ -1,5 +1,8 @@
 // Editing a member: the edit-member window filled from the member list, the
 // new-members file and the updated-members file; updating and cancelling.
+#include <QApplication>
+#include <QTest>
+
 #include <functional>
 
 #include "members/EditMemberWindow.h"
@@ -268,4 +271,57 @@ TEST_F(EditMember, MissingTemplateIsToldThenTheSaveFailsAndTheWindowStaysUsable)
     EXPECT_EQ(rows[0][0], "1");
     EXPECT_EQ(rows[0][1], "Smithers");
     EXPECT_NE(readFile(path("Import/PlayerList.xml")).find("Surname=\"Smithers\""), std::string::npos);
+}
+
+TEST_F(EditMember, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected)
+{
+    using W = TEditPlayerFrm;
+    using Typed = std::pair<QLineEdit* W::*, const char*>;
+    const char* const Lodz = "\xC5\x81\xC3\xB3" "d\xC5\xBA";
+    struct Case {
+        const char* what;
+        std::vector<Typed> typed;
+        // Each refused box in turn with what the operator types there.
+        std::vector<Typed> corrections;
+    };
+    const Case cases[] = {
+        {"code page", {{&W::NSurname, "\xC5\x81ucja"}}, {{&W::NSurname, "Lucja"}}},
+        {"code page, two boxes",
+         {{&W::NSuburb, Lodz}, {&W::NKnownAs, "\xC5\x81ucja"}},
+         {{&W::NKnownAs, "Lucja"}, {&W::NSuburb, "Lodz"}}},
+        {"email", {{&W::NEmail, "nope"}}, {{&W::NEmail, "n@e.org"}}},
+        {"email, then the code page",
+         {{&W::NSurname, "\xC5\x81ucja"}, {&W::NEmail, "nope"}},
+         {{&W::NEmail, "n@e.org"}, {&W::NSurname, "Lucja"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        select(1);
+        edit([&](TEditPlayerFrm* w) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+            setTextOf(w->NStreetAddress, "1 High St");
+            for (const auto& [box, text] : c.typed)
+                (w->*box)->setText(QString::fromUtf8(text));
+            // The operator was last in another box; the picture takes no focus.
+            w->NStreetAddress->setFocus();
+            BoxScript::clear();
+            QTest::mouseClick(w->UpdateBtn, Qt::LeftButton);
+            for (const auto& [box, correction] : c.corrections) {
+                QLineEdit* named = w->*box;
+                SCOPED_TRACE(fromQ(named->objectName()));
+                ASSERT_EQ(BoxScript::shown().size(), 1u);
+                ASSERT_EQ(QApplication::focusWidget(), named);
+                EXPECT_EQ(named->selectedText(), named->text());
+                QTest::keyClicks(QApplication::focusWidget(), correction);
+                EXPECT_EQ(text(named), correction);
+                BoxScript::clear();
+                QTest::mouseClick(w->UpdateBtn, Qt::LeftButton);
+            }
+            EXPECT_FALSE(w->isVisible());
+        });
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Player Details Updated"});
+        // The box the operator was last in got none of the keys.
+        ASSERT_EQ(updatedRows().size(), 1u);
+        EXPECT_EQ(updatedRows()[0][6], "1 High St");
+    }
 }
