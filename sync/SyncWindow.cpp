@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Boxes.h"
 #include "platform/ColumnListBox.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Forms.h"
 #include "platform/Paths.h"
@@ -326,20 +327,24 @@ LeagueLogin loginOf(const QLineEdit* username, const QLineEdit* password)
 }
 } // namespace
 
-bool TSyncForm::loginRefused()
+QLineEdit* TSyncForm::loginRefused()
 {
-    const QString refusal = codePageRefusal({typedIn(Label1, Username), secretTypedIn(Label2, Password)},
-                                            QStringLiteral("Nothing was sent."));
+    const std::vector<TypedText> typed{typedIn(Label1, Username), secretTypedIn(Label2, Password)};
+    const QString refusal = codePageRefusal(typed, QStringLiteral("Nothing was sent."));
     if (refusal.isEmpty())
-        return false;
+        return nullptr;
     ShowUnicodeMessage(refusal);
-    return true;
+    return firstRefusedEdit(typed);
 }
 
 void TSyncForm::SyncPlayersBtnClick(TObject*)
 {
-    if (chainRunning_ || loginRefused())
+    if (chainRunning_)
         return;
+    if (QLineEdit* refused = loginRefused()) {
+        returnFocusTo(refused);
+        return;
+    }
     chainRunning_ = true;
     SyncPlayersBtn->setEnabled(false);
     SyncForm->setEnabled(false);
@@ -555,7 +560,9 @@ void TSyncForm::fillResultsFileList()
 void TSyncForm::UploadResults(const std::string& eventId, const std::string& resultsPath)
 {
     // A press that reaches the upload window while an upload is under way
-    // (in a message box's loop) starts no second one.
+    // (in a message box's loop) starts no second one. A refused login keeps
+    // the keys in the upload window: the login boxes' window is disabled
+    // while it is open.
     if (uploading_ || loginRefused())
         return;
     uploading_ = true;

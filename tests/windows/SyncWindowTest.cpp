@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/Forms.h"
 #include "sync/Base64.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/StandInPrograms.h"
@@ -242,6 +243,62 @@ TEST_F(SyncChain, ALoginTheCodePageCannotHoldIsRefusedAndNothingIsSent)
         ASSERT_GE(requests[i].parts.size(), 2u);
         EXPECT_EQ(requests[i].parts[0].body, "Zo\xEB");
         EXPECT_EQ(requests[i].parts[1].body, EncodeBase64("p\xE4ssw\xF6rd"));
+    }
+}
+
+TEST_F(SyncChain, ARefusedLoginHandsTheKeysToTheBoxItNamesWithItsTextSelected)
+{
+    using Typed = std::pair<QLineEdit* TSyncForm::*, const char*>;
+    struct Case {
+        const char* user;
+        const char* password;
+        bool byKey; // the button pressed by Space, else clicked
+        // Each refused box in turn with what the operator types there.
+        std::vector<Typed> corrections;
+    };
+    const Case cases[] = {
+        {"\xC5\x81ukasz", "s3cret", false, {{&TSyncForm::Username, "club"}}},
+        {"\xC5\x81ukasz", "s3cret", true, {{&TSyncForm::Username, "club"}}},
+        {"club", "has\xC5\x82o", false, {{&TSyncForm::Password, "s3cret"}}},
+        {"\xC5\x81ukasz", "has\xC5\x82o", true, {{&TSyncForm::Username, "club"}, {&TSyncForm::Password, "s3cret"}}},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " " + c.password + (c.byKey ? " by key" : " by click"));
+        ShowModeless(SyncForm);
+        // The offscreen platform leaves the last run's hidden upload window active.
+        QApplication::setActiveWindow(SyncForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(SyncForm));
+        SyncForm->Username->setText(QString::fromUtf8(c.user));
+        SyncForm->Password->setText(QString::fromUtf8(c.password));
+        // The button holds the focus, as after a click on it or a Tab to it.
+        SyncForm->SyncPlayersBtn->setFocus(Qt::MouseFocusReason);
+        service.clear();
+        BoxScript::clear();
+        if (c.byKey)
+            QTest::keyClick(SyncForm->SyncPlayersBtn, Qt::Key_Space);
+        else
+            QTest::mouseClick(SyncForm->SyncPlayersBtn, Qt::LeftButton);
+        for (const auto& [box, correction] : c.corrections) {
+            QLineEdit* named = SyncForm->*box;
+            SCOPED_TRACE(fromQ(named->objectName()));
+            ASSERT_EQ(dialogs().size(), 1u);
+            ASSERT_EQ(QApplication::focusWidget(), named);
+            EXPECT_EQ(named->selectionStart(), 0);
+            EXPECT_EQ(named->selectionLength(), named->text().size());
+            // The next keys replace the refused text.
+            QTest::keyClicks(QApplication::focusWidget(), correction);
+            BoxScript::clear();
+            QTest::mouseClick(SyncForm->SyncPlayersBtn, Qt::LeftButton);
+        }
+        // The chain ran with what was typed after the boxes.
+        const auto requests = service.requests();
+        ASSERT_EQ(requests.size(), 4u);
+        for (size_t i = 1; i < requests.size(); ++i) {
+            ASSERT_GE(requests[i].parts.size(), 2u);
+            EXPECT_EQ(requests[i].parts[0].body, "club");
+            EXPECT_EQ(requests[i].parts[1].body, EncodeBase64("s3cret"));
+        }
     }
 }
 
