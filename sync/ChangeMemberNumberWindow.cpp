@@ -9,6 +9,7 @@
 #include "clock/MainWindow.h"
 #include "members/MemberListWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Forms.h"
 #include "platform/Convert.h"
 #include "platform/FloatText.h"
@@ -90,6 +91,7 @@ void TChangePlayerIDForm::Button1Click(TObject*)
     int32_t newNumber = 0;
     if (!readNewNumber(textOf(NewPlayerID), newNumber)) {
         ShowMessage(NotANumber);
+        returnFocusTo(NewPlayerID);
         return;
     }
     const int32_t oldNumber = StrToInt(textOf(PlayerID));

@@ -1,5 +1,8 @@
 // The change-member-number window: the new number's checks, the new-members
 // file and the registration files that wait for upload.
+#include <QApplication>
+#include <QTest>
+
 #include "tests/windows/SyncFixture.h"
 
 using namespace synctest;
@@ -76,6 +79,46 @@ TEST_F(ChangeNumber, NumbersThatAreNotWholeAndPositiveAreRefused)
         EXPECT_TRUE(ChangePlayerIDForm->isVisible());
         EXPECT_EQ(read("Export/NewPlayers.xml"), newMembers);
         EXPECT_EQ(read(Day1), day1);
+    }
+}
+
+TEST_F(ChangeNumber, ARefusedNumberHandsTheKeysToItsBoxWithItsTextSelected)
+{
+    struct Case {
+        const char* typed;
+        bool byKey; // the button pressed by Space, else clicked
+    };
+    for (const Case& c : {Case{"abc", false}, Case{"abc", true}, Case{"\xC5\x81", false}}) {
+        SCOPED_TRACE(std::string(c.typed) + (c.byKey ? " by key" : " by click"));
+        showFor(1002, "");
+        QApplication::setActiveWindow(ChangePlayerIDForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ChangePlayerIDForm));
+        QLineEdit* box = ChangePlayerIDForm->NewPlayerID;
+        box->setFocus();
+        // Typed as the keyboard gives it, also a letter QTest has no key for.
+        for (const QChar letter : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        // The button takes the focus from the box, as a click or a Tab gives it.
+        ChangePlayerIDForm->Button1->setFocus(Qt::TabFocusReason);
+        if (c.byKey)
+            QTest::keyClick(ChangePlayerIDForm->Button1, Qt::Key_Space);
+        else
+            QTest::mouseClick(ChangePlayerIDForm->Button1, Qt::LeftButton);
+        ASSERT_EQ(dialogs(), std::vector<std::string>{NotANumber});
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.typed));
+
+        // The next keys replace the refused text.
+        QTest::keyClicks(QApplication::focusWidget(), "1500");
+        EXPECT_EQ(textOf(box), "1500");
+        BoxScript::clear();
+        QTest::mouseClick(ChangePlayerIDForm->Button1, Qt::LeftButton);
+        EXPECT_EQ(dialogs(), std::vector<std::string>{Renumbered});
+        EXPECT_FALSE(ChangePlayerIDForm->isVisible());
+        EXPECT_EQ(column(path("Export/NewPlayers.xml"), "PlayerID"), (std::vector<std::string>{"1001", "1500"}));
+        // Back to the duplicate number for the next case.
+        write("Export/NewPlayers.xml", localMemberPacket({{1001, "Brown", "Cy"}, {1002, "Green", "Di"}}));
+        Form1->NewPlayersDataSet.LoadFromFile(path("Export/NewPlayers.xml"));
     }
 }
 
