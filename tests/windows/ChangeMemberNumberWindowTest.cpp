@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "tests/support/KeysBack.h"
 #include "tests/windows/SyncFixture.h"
 
 using namespace synctest;
@@ -105,12 +106,7 @@ TEST_F(ChangeNumber, ARefusedNumberHandsTheKeysToItsBoxWithItsTextSelected)
         else
             QTest::mouseClick(ChangePlayerIDForm->Button1, Qt::LeftButton);
         ASSERT_EQ(dialogs(), std::vector<std::string>{NotANumber});
-        ASSERT_EQ(QApplication::focusWidget(), box);
-        EXPECT_EQ(box->selectedText(), QString::fromUtf8(c.typed));
-
-        // The next keys replace the refused text.
-        QTest::keyClicks(QApplication::focusWidget(), "1500");
-        EXPECT_EQ(textOf(box), "1500");
+        expectKeysBackIn(box, "1500");
         BoxScript::clear();
         QTest::mouseClick(ChangePlayerIDForm->Button1, Qt::LeftButton);
         EXPECT_EQ(dialogs(), std::vector<std::string>{Renumbered});

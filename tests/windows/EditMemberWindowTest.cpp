@@ -1,12 +1,12 @@
 // Editing a member: the edit-member window filled from the member list, the
 // new-members file and the updated-members file; updating and cancelling.
-#include <QApplication>
 #include <QTest>
 
 #include <functional>
 
 #include "members/EditMemberWindow.h"
 #include "platform/PictureButton.h"
+#include "tests/support/KeysBack.h"
 #include "tests/windows/MemberListFixture.h"
 
 namespace fs = std::filesystem;
@@ -307,13 +307,8 @@ TEST_F(EditMember, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected)
             BoxScript::clear();
             QTest::mouseClick(w->UpdateBtn, Qt::LeftButton);
             for (const auto& [box, correction] : c.corrections) {
-                QLineEdit* named = w->*box;
-                SCOPED_TRACE(fromQ(named->objectName()));
                 ASSERT_EQ(BoxScript::shown().size(), 1u);
-                ASSERT_EQ(QApplication::focusWidget(), named);
-                EXPECT_EQ(named->selectedText(), named->text());
-                QTest::keyClicks(QApplication::focusWidget(), correction);
-                EXPECT_EQ(text(named), correction);
+                expectKeysBackIn(w->*box, correction);
                 BoxScript::clear();
                 QTest::mouseClick(w->UpdateBtn, Qt::LeftButton);
             }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "tests/support/KeysBack.h"
 #include "tests/windows/MemberListFixture.h"
 
 namespace fs = std::filesystem;
@@ -361,14 +362,7 @@ TEST_F(NewMemberInWindow, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected
         QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
         EXPECT_EQ(BoxScript::shown().size(), c.boxes);
         for (const auto& [edit, correction] : c.corrections) {
-            QLineEdit* named = list()->*edit;
-            SCOPED_TRACE(fromQ(named->objectName()));
-            ASSERT_EQ(QApplication::focusWidget(), named);
-            EXPECT_FALSE(named->text().isEmpty());
-            EXPECT_EQ(named->selectedText(), named->text());
-            // The next keys replace the refused text.
-            QTest::keyClicks(QApplication::focusWidget(), correction);
-            EXPECT_EQ(fromQ(named->text()), correction);
+            expectKeysBackIn(list()->*edit, correction);
             BoxScript::clear();
             QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
         }

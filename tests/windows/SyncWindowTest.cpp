@@ -12,6 +12,7 @@
 
 #include "platform/Forms.h"
 #include "sync/Base64.h"
+#include "tests/support/KeysBack.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/support/StandInPrograms.h"
 #include "tests/windows/SyncFixture.h"
@@ -280,14 +281,8 @@ TEST_F(SyncChain, ARefusedLoginHandsTheKeysToTheBoxItNamesWithItsTextSelected)
         else
             QTest::mouseClick(SyncForm->SyncPlayersBtn, Qt::LeftButton);
         for (const auto& [box, correction] : c.corrections) {
-            QLineEdit* named = SyncForm->*box;
-            SCOPED_TRACE(fromQ(named->objectName()));
             ASSERT_EQ(dialogs().size(), 1u);
-            ASSERT_EQ(QApplication::focusWidget(), named);
-            EXPECT_EQ(named->selectionStart(), 0);
-            EXPECT_EQ(named->selectionLength(), named->text().size());
-            // The next keys replace the refused text.
-            QTest::keyClicks(QApplication::focusWidget(), correction);
+            expectKeysBackIn(SyncForm->*box, correction);
             BoxScript::clear();
             QTest::mouseClick(SyncForm->SyncPlayersBtn, Qt::LeftButton);
         }
