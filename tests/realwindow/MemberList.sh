@@ -9,15 +9,7 @@ source "$(dirname "$0")/game-steps.bash"
 list_title="Add Player From List"
 
 start_display
-cp -r "$staged" "$work/app"
-sed -i 's/PlayerRegistations="1"/PlayerRegistations="0"/' "$work/app/DefaultGameConfig.xml"
-export RAVELON_BOX_LOG="$work/boxes.log"
-restart_program
-main=$(wait_window "$main_title")
-sleep 1
-setup=$(open_setup "$main")
-click_at "$setup" 260 550 # "Registrations"
-list=$(wait_window "$list_title")
+open_member_list
 xdotool windowfocus --sync "$list"
 sleep 0.5
 

@@ -6,32 +6,17 @@
 # The fake league makes its certificates in TMPDIR and leaves none behind.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
-fakeleague=$(realpath "$7")
-dialog_title="Tavendor Dealvane"
-league_pid=
-trap '[[ -n "$league_pid" ]] && kill "$league_pid" 2>/dev/null; cleanup' EXIT
 
 # One whole run on a display of the given size, in a fresh program folder
 # against a fresh league.
 one_run() {
   local size=$1
-  rm -rf "$work/app" "$work/league-address" "$work/league.log" "$work/boxes.log"
-
-  TMPDIR="$work" "$fakeleague" "$work/league-address" "$work/league.log" >"$work/league.out" 2>&1 &
-  league_pid=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/league-address" ]] && break
-    sleep 0.1
-  done
-  [[ -s "$work/league-address" ]] || fail "the fake league service did not start: $(cat "$work/league.out")"
-  { read -r port; read -r ca; } < "$work/league-address"
-  [[ "$ca" == "$work"/rv-certs-*/* ]] || fail "the fake league made its certificates outside TMPDIR: $ca"
+  rm -rf "$work/app" "$work/boxes.log"
 
   # The program folder: the league's settings, a new member, one event's results.
   cp -r "$staged" "$work/app"
   app="$work/app"
-  printf '[League]\nBootstrapAddress=https://localhost:%s/GetBaseSyncURL.php\nExtraCAFile=%s\nHomeAddress=https://localhost:%s/\n' \
-    "$port" "$ca" "$port" > "$app/Settings.ini"
+  start_league
   packet() {
     printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>%s</FIELDS><PARAMS/></METADATA><ROWDATA>%s</ROWDATA></DATAPACKET>' "$1" "$2"
   }
@@ -47,12 +32,7 @@ one_run() {
 
   start_display "$size"
   start_program
-  main=$(wait_window "$main_title")
-  sleep 1
-  alt_key "$main" u
-  sync=$(wait_window "Synchronize to web")
-  sleep 0.5
-  xdotool windowactivate --sync "$sync" 2>/dev/null || xdotool windowfocus --sync "$sync"
+  open_synchronise
   # A mistyped user name first, corrected.
   click_at "$sync" 280 122
   xdotool type --delay 30 "clbu"
@@ -63,27 +43,17 @@ one_run() {
   keep_screenshot Login"$size"
   click_at "$sync" 216 222
 
-  # Each step's message of completion, confirmed as the operator would. The next
-  # box may open at once with the same title, so each is told by its window id.
+  # Each step's message of completion, confirmed as the operator would; with
+  # no window manager the box is given the keyboard first.
   last_box=
   confirm() {
-    local box=
-    for _ in $(seq 150); do
-      box=$(xdotool search --onlyvisible --name "^$dialog_title\$" 2>/dev/null | grep -vx "${last_box:-none}" | head -n1 || true)
-      [[ -n "$box" ]] && break
-      kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
-      sleep 0.2
-    done
-    [[ -n "$box" ]] || { keep_screenshot Failure; fail "no box; boxes: $(cat "$work/boxes.log" 2>/dev/null)"; }
+    local box
+    box=$(next_box)
     sleep 0.3
     [[ -n "${1:-}" ]] && keep_screenshot "$1"
     xdotool windowfocus --sync "$box"
     xdotool key Return
-    for _ in $(seq 50); do
-      xdotool search --onlyvisible --name "^$dialog_title\$" 2>/dev/null | grep -qx "$box" || break
-      sleep 0.1
-    done
-    last_box=$box
+    box_answered "$box"
   }
   confirm Response"$size"
   confirm
@@ -124,10 +94,7 @@ one_run() {
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
   kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
-  kill "$league_pid" 2>/dev/null || true
-  wait "$league_pid" 2>/dev/null || true
-  league_pid=
-  [[ ! -e "$(dirname "$ca")" ]] || fail "the fake league left its certificates behind: $(dirname "$ca")"
+  stop_league
 }
 
 one_run 1280x1024

@@ -5,6 +5,7 @@
 # size and no window manager moves it. The main window's controls are found in
 # the layout the program writes (layout_of in lib.sh).
 statecheck=$(realpath "$5")
+fakeleague=$(realpath "$7")
 main_title="Tavendor Ravelon. Raise your game!"
 setup_title="Start/Restart/Configure"
 rebuy_title="Rebuy/Add-On/Prize Pool Calculation"
@@ -144,4 +145,114 @@ begin_new_game() {
   setup=$(open_setup "$main")
   type_runners "$setup" "$1"
   press_begin "$setup"
+}
+
+# Waits for the program's next message box and prints its id. The next box
+# may open at once with the same title, so each is told by its window id:
+# last_box is the one answered before (box_answered sets it).
+box_title="Tavendor Dealvane"
+last_box=
+next_box() {
+  local box=
+  for _ in $(seq 150); do
+    box=$(xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -vx "${last_box:-none}" | head -n1 || true)
+    [[ -n "$box" ]] && { echo "$box"; return 0; }
+    kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
+    sleep 0.2
+  done
+  keep_screenshot Failure
+  fail "no box; boxes: $(cat "$work/boxes.log" 2>/dev/null)"
+}
+
+# Waits until the box $1 is gone, and remembers it as answered.
+box_answered() {
+  for _ in $(seq 50); do
+    xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -qx "$1" || break
+    sleep 0.1
+  done
+  xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -qx "$1" \
+    && { keep_screenshot Failure; fail "the box stayed open"; }
+  last_box=$1
+}
+
+# The next message box answered as the operator would, under a window manager
+# (start_wm): Return once the box has the keyboard, which the window manager
+# gives it, or a click on its OK button.
+answer_next_box() { # key|click
+  local box focus
+  box=$(next_box)
+  for _ in $(seq 50); do
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$box" ]] && break
+    sleep 0.1
+  done
+  sleep 0.3
+  if [[ "$1" == key ]]; then
+    [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$box" ]] || fail "the box did not get the keyboard"
+    xdotool key Return
+  else
+    local WIDTH HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
+    click_at "$box" $((WIDTH - 45)) $((HEIGHT - 20))
+  fi
+  box_answered "$box"
+  # The window manager hands the keyboard on to a window of the program.
+  for _ in $(seq 50); do
+    focus=$(xdotool getwindowfocus 2>/dev/null || true)
+    [[ -n "$focus" && "$focus" != "$box" ]] && xdotool getwindowname "$focus" >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+}
+
+# The member list window from the set-up window's registration button, in a
+# fresh copy of the program folder with registration on; sets main, setup and
+# list. After start_display.
+open_member_list() {
+  cp -r "$staged" "$work/app"
+  sed -i 's/PlayerRegistations="1"/PlayerRegistations="0"/' "$work/app/DefaultGameConfig.xml"
+  start_program
+  main=$(wait_window "$main_title")
+  sleep 1
+  setup=$(open_setup "$main")
+  click_at "$setup" 260 550 # "Registrations"
+  list=$(wait_window "Add Player From List")
+}
+
+# The synchronisation window from the main menu, given the keyboard; sets main
+# and sync. After start_program.
+open_synchronise() {
+  main=$(wait_window "$main_title")
+  sleep 1
+  alt_key "$main" u
+  sync=$(wait_window "Synchronize to web")
+  sleep 0.5
+  xdotool windowactivate --sync "$sync" 2>/dev/null || xdotool windowfocus --sync "$sync"
+}
+
+# A fresh fake league service over HTTPS, and the program folder's settings
+# pointing at it (after the folder is copied). The service makes its
+# certificates in TMPDIR and leaves none behind. Sets league_pid and ca.
+league_pid=
+ca=
+start_league() {
+  rm -f "$work/league-address" "$work/league.log"
+  TMPDIR="$work" "$fakeleague" "$work/league-address" "$work/league.log" >"$work/league.out" 2>&1 &
+  league_pid=$!
+  trap '[[ -n "$league_pid" ]] && kill "$league_pid" 2>/dev/null; cleanup' EXIT
+  for _ in $(seq 100); do
+    [[ -s "$work/league-address" ]] && break
+    sleep 0.1
+  done
+  [[ -s "$work/league-address" ]] || fail "the fake league service did not start: $(cat "$work/league.out")"
+  local port
+  { read -r port; read -r ca; } < "$work/league-address"
+  [[ "$ca" == "$work"/rv-certs-*/* ]] || fail "the fake league made its certificates outside TMPDIR: $ca"
+  printf '[League]\nBootstrapAddress=https://localhost:%s/GetBaseSyncURL.php\nExtraCAFile=%s\nHomeAddress=https://localhost:%s/\n' \
+    "$port" "$ca" "$port" > "$work/app/Settings.ini"
+}
+
+stop_league() {
+  kill "$league_pid" 2>/dev/null || true
+  wait "$league_pid" 2>/dev/null || true
+  league_pid=
+  [[ ! -e "$(dirname "$ca")" ]] || fail "the fake league left its certificates behind: $(dirname "$ca")"
 }
