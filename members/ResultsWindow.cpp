@@ -129,7 +129,7 @@ void TResultsForm::bindEvents()
     // the box first and does nothing more when a text was refused.
     const auto bindButton = [this](PictureButton* button, void (TResultsForm::*click)(TObject*)) {
         connect(button, &PictureButton::clicked, this, guardFn([this, click] {
-                    if (boxLeftAsChecked())
+                    if (leavingBoxAccepted())
                         (this->*click)(this);
                 }));
     };
@@ -174,14 +174,14 @@ void TResultsForm::keyPressEvent(QKeyEvent* event)
 void TResultsForm::done(int result)
 {
     bool leaving = true;
-    runGuarded([&] { leaving = boxLeftAsChecked(); });
+    runGuarded([&] { leaving = leavingBoxAccepted(); });
     if (!leaving)
         return;
     runGuarded([this] { FormClose(this); });
     QDialog::done(result);
 }
 
-bool TResultsForm::boxLeftAsChecked()
+bool TResultsForm::leavingBoxAccepted()
 {
     // Also in an inactive window: its focus widget is the box it goes back to.
     const QWidget* box = focusWidget();

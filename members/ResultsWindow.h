@@ -65,7 +65,7 @@ private:
     // Checks the box the operator was in, as leaving it does, before a button
     // of the window or its close acts; false when a text was refused (the
     // keys are back in its cell).
-    bool boxLeftAsChecked();
+    bool leavingBoxAccepted();
 
     // Finish positions (ResultsWindow.cpp)
     struct MemberNames;

@@ -46,9 +46,12 @@ click_ok() {
 cell_x() { [[ "$1" == 1 ]] && echo 720 || echo 812; }
 click_cell() { click_at "$results" "$(cell_x "$2")" $((48 + 24 * $1)); }
 
+# The records of a data packet file, on one line.
+rows_of() { grep -o '<ROW [^/]*/>' "$1" | tr '\n' ' '; }
+
 # The prizes file holds the record $1.
 prize_saved() {
-  grep -qF "$1" "$prizes" || fail "the prizes file holds $(grep -o '<ROW [^/]*/>' "$prizes" | tr '\n' ' ')"
+  grep -qF "$1" "$prizes" || fail "the prizes file holds $(rows_of "$prizes")"
 }
 
 # A key of its own for the rupee sign, which the code page lacks: without one
@@ -137,10 +140,10 @@ refused_prizes() {
   told=$(printf '%s\n' "$not_whole" "$refusal" "$not_whole" "$not_whole" "$not_whole")
   [[ "$(cat "$work/boxes.log")" == "$told" ]] || fail "the boxes were: $(cat "$work/boxes.log")"
   local rows
-  rows=$(grep -o '<ROW [^/]*/>' "$prizes" | tr '\n' ' ')
+  rows=$(rows_of "$prizes")
   [[ "$rows" == '<ROW FinishPos="1" PrizeValue="250" Description="Cash"/> <ROW FinishPos="2" PrizeValue="100" Description=""/> <ROW FinishPos="3" PrizeValue="2" Description="Gift"/> <ROW FinishPos="4" PrizeValue="40" Description=""/> ' ]] ||
     fail "after the refusals the prizes file holds $rows"
-  rows=$(grep -o '<ROW [^/]*/>' "$file" | tr '\n' ' ')
+  rows=$(rows_of "$file")
   [[ "$rows" == '<ROW PlayerID="1001" FinishPos="1"/> <ROW PlayerID="1008" FinishPos="4"/> <ROW PlayerID="1015" FinishPos="3"/> <ROW PlayerID="1022"/> <ROW PlayerID="1029"/> ' ]] ||
     fail "after the refusals the registration file holds $rows"
 }
@@ -210,10 +213,10 @@ run_event() { # <width> <height> of the screen, then "wm" for a window manager a
   prizes="$work/app/Export/EventPrizes/RegisteredPrizes($day).xml"
   [[ -f "$file" ]] || fail "no registration file; boxes: $(cat "$work/boxes.log" 2>/dev/null)"
   local rows
-  rows=$(grep -o '<ROW [^/]*/>' "$file" | tr '\n' ' ')
+  rows=$(rows_of "$file")
   [[ "$rows" == '<ROW PlayerID="1001" FinishPos="5"/> <ROW PlayerID="1008" FinishPos="4"/> <ROW PlayerID="1015" FinishPos="3"/> <ROW PlayerID="1022"/> <ROW PlayerID="1029"/> ' ]] ||
     fail "the registration file holds $rows"
-  rows=$(grep -o '<ROW [^/]*/>' "$prizes" | tr '\n' ' ')
+  rows=$(rows_of "$prizes")
   [[ "$rows" == '<ROW FinishPos="1" PrizeValue="250" Description="Cash"/> <ROW FinishPos="2" PrizeValue="100" Description=""/> ' ]] ||
     fail "the prizes file holds $rows"
 

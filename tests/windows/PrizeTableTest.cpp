@@ -364,7 +364,7 @@ TEST_F(PrizeTable, PrizesFileThatFailedToLoadLeavesTheWindowUsable)
 // found a refused text does nothing more.
 namespace {
 
-const char* const Rupee = "\xE2\x82\xB9"; // U+20B9, outside the code page
+const QString RupeeGift = QString::fromUtf8("\xE2\x82\xB9 gift"); // U+20B9, outside the code page
 
 // Real boxes, which take the keyboard while they show, answered by a key or a
 // click on their button.
@@ -492,7 +492,6 @@ protected:
 
 struct WayOut {
     const char* name;
-    int row; // of the refused cell
     std::function<void()> leave;
 };
 
@@ -505,54 +504,50 @@ void clickPicture(PictureButton* button)
 class PrizeTableWayOut : public PrizeTableRefusal, public ::testing::WithParamInterface<WayOut> {};
 
 const WayOut WaysOut[] = {
-    {"ClickIntoTheFinishPositionBox", 3, [] { QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton); }},
-    {"ClickIntoTheFinishedList", 3,
+    {"ClickIntoTheFinishPositionBox", [] { QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton); }},
+    {"ClickIntoTheFinishedList",
      [] { QTest::mouseClick(ResultsForm->ResultsListBox->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
-    {"ClickIntoTheStillInList", 3,
+    {"ClickIntoTheStillInList",
      [] { QTest::mouseClick(ResultsForm->RegisteredPlayersListBox->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
-    {"BustPicture", 3, [] { clickPicture(ResultsForm->LeftLeftBtn); }},
-    {"StillInPicture", 3, [] { clickPicture(ResultsForm->RightRightBtn); }},
-    {"UpPicture", 3, [] { clickPicture(ResultsForm->UpBtn); }},
-    {"DownPicture", 3, [] { clickPicture(ResultsForm->DownBtn); }},
-    {"EqualPicture", 3, [] { clickPicture(ResultsForm->EqualBtn); }},
-    {"FinishPositionPicture", 3, [] { clickPicture(ResultsForm->FinishPosBtn); }},
-    {"PrizeSplitPicture", 3, [] { clickPicture(ResultsForm->CalcPrizeSplitBtn); }},
-    {"HidePicture", 3, [] { clickPicture(ResultsForm->HideBtn); }},
-    {"CloseBox", 3, [] { ResultsForm->close(); }},
+    {"BustPicture", [] { clickPicture(ResultsForm->LeftLeftBtn); }},
+    {"StillInPicture", [] { clickPicture(ResultsForm->RightRightBtn); }},
+    {"UpPicture", [] { clickPicture(ResultsForm->UpBtn); }},
+    {"DownPicture", [] { clickPicture(ResultsForm->DownBtn); }},
+    {"EqualPicture", [] { clickPicture(ResultsForm->EqualBtn); }},
+    {"FinishPositionPicture", [] { clickPicture(ResultsForm->FinishPosBtn); }},
+    {"PrizeSplitPicture", [] { clickPicture(ResultsForm->CalcPrizeSplitBtn); }},
+    {"HidePicture", [] { clickPicture(ResultsForm->HideBtn); }},
+    {"CloseBox", [] { ResultsForm->close(); }},
 };
 
 } // namespace
 
 TEST_P(PrizeTableWayOut, RefusedValueIsToldOnceAndGetsTheKeysBack)
 {
-    const WayOut& way = GetParam();
-    typeIntoCell(way.row, 1, "abc");
-    way.leave();
+    typeIntoCell(3, 1, "abc");
+    GetParam().leave();
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{NotWholeNumbers});
     expectNothingElseDone();
-    expectKeysInCell(way.row, 1, "abc");
+    expectKeysInCell(3, 1, "abc");
     // The next keys correct it.
     typeKeys("2");
-    EXPECT_EQ(grid()->Cells(1, way.row), "2");
+    EXPECT_EQ(grid()->Cells(1, 3), "2");
     expectNothingElseDone();
 }
 
 TEST_P(PrizeTableWayOut, RefusedDescriptionIsToldOnceAndGetsTheKeysBack)
 {
-    const WayOut& way = GetParam();
-    typeIntoCell(way.row, 1, "250");
+    typeIntoCell(3, 1, "250");
     pressKey(Qt::Key_Return);
-    const QString gift = QString::fromUtf8(Rupee) + " gift";
-    typeIntoCell(way.row, 2, gift);
-    way.leave();
+    typeIntoCell(3, 2, RupeeGift);
+    GetParam().leave();
     ASSERT_EQ(BoxScript::texts().size(), 1u);
-    EXPECT_EQ(BoxScript::texts()[0], "Prize table row " + std::to_string(way.row) +
-                                         ", \"Prize Description\": the character \"\xE2\x82\xB9\" (U+20B9) cannot "
-                                         "be stored in the files.\nNothing was saved.");
+    EXPECT_EQ(BoxScript::texts()[0], "Prize table row 3, \"Prize Description\": the character \"\xE2\x82\xB9\" "
+                                     "(U+20B9) cannot be stored in the files.\nNothing was saved.");
     expectNothingElseDone();
-    expectKeysInCell(way.row, 2, gift);
+    expectKeysInCell(3, 2, RupeeGift);
     typeKeys("Gift");
-    EXPECT_EQ(grid()->Cells(2, way.row), "Gift");
+    EXPECT_EQ(grid()->Cells(2, 3), "Gift");
     expectNothingElseDone();
 }
 
@@ -561,16 +556,15 @@ INSTANTIATE_TEST_SUITE_P(Leaving, PrizeTableWayOut, ::testing::ValuesIn(WaysOut)
 
 TEST_F(PrizeTableRefusal, KeysGoToTheFirstCellTheRefusalNames)
 {
-    const QString gift = QString::fromUtf8(Rupee) + " gift";
     for (int row : {2, 4}) {
         typeIntoCell(row, 1, "100");
-        typeIntoCell(row, 2, gift);
+        typeIntoCell(row, 2, RupeeGift);
     }
     QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
     ASSERT_EQ(BoxScript::texts().size(), 1u);
     EXPECT_NE(BoxScript::texts()[0].find("row 2,"), std::string::npos);
     EXPECT_NE(BoxScript::texts()[0].find("row 4,"), std::string::npos);
-    expectKeysInCell(2, 2, gift);
+    expectKeysInCell(2, 2, RupeeGift);
 }
 
 TEST_F(PrizeTableRefusal, LeavingAgainWithAWrongTextIsToldAgain)
@@ -606,22 +600,21 @@ TEST_F(PrizeTableRefusal, GoodPrizesLetTheButtonsActAndTheCloseSaves)
 
 TEST_F(PrizeTableRefusal, RefusedDescriptionStaysAsTypedAndIsNeverSavedWithAQuestionMark)
 {
-    const QString gift = QString::fromUtf8(Rupee) + " gift";
     typeIntoCell(1, 1, "250");
-    typeIntoCell(1, 2, gift);
+    typeIntoCell(1, 2, RupeeGift);
     QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
     EXPECT_EQ(BoxScript::texts().size(), 1u);
     // The cell shows it as typed, also once its editor is closed.
     pressKey(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), grid());
-    EXPECT_EQ(grid()->item(0, 2)->text(), gift);
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
 
     // Into the cell and out again, changing nothing: told again, nothing saved.
     pressKey(Qt::Key_F2);
-    EXPECT_EQ(keysIn() ? keysIn()->text() : QString(), gift);
+    EXPECT_EQ(keysIn() ? keysIn()->text() : QString(), RupeeGift);
     QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
     EXPECT_EQ(BoxScript::texts().size(), 2u);
-    EXPECT_EQ(grid()->item(0, 2)->text(), gift);
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
     EXPECT_EQ(prizesOf(Form1->RegisteredPrizesDataSet), "");
 
     // Closing is refused the same way; a rebuild keeps it too.
@@ -629,7 +622,7 @@ TEST_F(PrizeTableRefusal, RefusedDescriptionStaysAsTypedAndIsNeverSavedWithAQues
     EXPECT_EQ(BoxScript::texts().size(), 3u);
     EXPECT_TRUE(ResultsForm->isVisible());
     ResultsForm->FormShow();
-    EXPECT_EQ(grid()->item(0, 2)->text(), gift);
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
     EXPECT_FALSE(std::filesystem::exists(prizesPath()) && readFile(prizesPath()).find("? gift") != std::string::npos);
     EXPECT_EQ(prizesOf(Form1->RegisteredPrizesDataSet), "");
 
@@ -656,7 +649,8 @@ const UnmendableSave UnmendableSaves[] = {
     {"NoRegistrationFile", [] { AddPlayerFromList->RegistrationFile = Form1->AppDir; },
      "You cannot enter prize information without having first registered at least 1 player! This information will "
      "not be saved."},
-    {"NoPrizesFolder", [] { std::filesystem::remove_all("Export/EventPrizes"); }, "Error - Could not save prizes file!"},
+    {"NoPrizesFolder", [] { std::filesystem::remove_all("Export/EventPrizes"); },
+     "Error - Could not save prizes file!"},
     {"PrizesFileFailedToLoad",
      [] {
          try {
