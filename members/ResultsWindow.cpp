@@ -125,14 +125,23 @@ void TResultsForm::bindEvents()
             guardFn([this] { UpBtn->LoadPicture(Form1->AppDir + "//images//UpUpBtn.jpg"); }));
     connect(FinishPosBtn, &PictureButton::mouseUp, this, guard(this, &TResultsForm::FinishPosBtnMouseUp));
 
-    connect(LeftLeftBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::LeftLeftBtnClick));
-    connect(RightRightBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::RightRightBtnClick));
-    connect(UpBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::UpBtnClick));
-    connect(DownBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::DownBtnClick));
-    connect(EqualBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::EqualBtnClick));
-    connect(FinishPosBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::FinishPosBtnClick));
+    // A picture takes no focus, so its click leaves no box: the button checks
+    // the box first and does nothing more when a text was refused.
+    const auto bindButton = [this](PictureButton* button, void (TResultsForm::*click)(TObject*)) {
+        connect(button, &PictureButton::clicked, this, guardFn([this, click] {
+                    if (leavingBoxAccepted())
+                        (this->*click)(this);
+                }));
+    };
+    bindButton(LeftLeftBtn, &TResultsForm::LeftLeftBtnClick);
+    bindButton(RightRightBtn, &TResultsForm::RightRightBtnClick);
+    bindButton(UpBtn, &TResultsForm::UpBtnClick);
+    bindButton(DownBtn, &TResultsForm::DownBtnClick);
+    bindButton(EqualBtn, &TResultsForm::EqualBtnClick);
+    bindButton(FinishPosBtn, &TResultsForm::FinishPosBtnClick);
+    bindButton(CalcPrizeSplitBtn, &TResultsForm::CalcPrizeSplitBtnClick);
+    // The close checks the box itself.
     connect(HideBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::HideBtnClick));
-    connect(CalcPrizeSplitBtn, &PictureButton::clicked, this, guard(this, &TResultsForm::CalcPrizeSplitBtnClick));
 
     connect(btnPlayerBusted, &QPushButton::clicked, this, guard(this, &TResultsForm::btnPlayerBustedClick));
     connect(btnPlayerStillIn, &QPushButton::clicked, this, guard(this, &TResultsForm::btnPlayerStillInClick));
@@ -142,8 +151,6 @@ void TResultsForm::bindEvents()
     connect(Button1, &QPushButton::clicked, this, guard(this, &TResultsForm::Button1Click));
 
     connect(PrizeGrid, &StringGrid::SetEditText, this, guard(this, &TResultsForm::PrizeGridSetEditText));
-    connect(PrizeGrid, &StringGrid::SetEditText, this,
-            [this](int col, int row, const QString& text) { noteTypedDescription(col, row, text); });
     bindControlExit(PrizeGrid, [this] { PrizeGridExit(this); });
 }
 
@@ -166,14 +173,26 @@ void TResultsForm::keyPressEvent(QKeyEvent* event)
 
 void TResultsForm::done(int result)
 {
+    bool leaving = true;
+    runGuarded([&] { leaving = leavingBoxAccepted(); });
+    if (!leaving)
+        return;
     runGuarded([this] { FormClose(this); });
     QDialog::done(result);
 }
 
+bool TResultsForm::leavingBoxAccepted()
+{
+    // Also in an inactive window: its focus widget is the box it goes back to.
+    const QWidget* box = focusWidget();
+    if (box != PrizeGrid && !PrizeGrid->isAncestorOf(box))
+        return true;
+    const PrizeSave saved = writePrizes();
+    return saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage;
+}
+
 void TResultsForm::FormClose(TObject*)
 {
-    // Leaving the prize table saves it.
-    moveFocusTo(SetPos);
     // Space pauses the clock again once neither this window nor the member list is shown.
     if (!AddPlayerFromList || !AddPlayerFromList->isVisible())
         Form1->PauseTimer->setShortcut(QKeySequence(Qt::Key_Space));
@@ -187,13 +206,15 @@ void TResultsForm::FormShow()
         Form1->PauseTimer->setShortcut(QKeySequence());
 
     // Prizes typed for this event and not saved yet are saved before the
-    // table shows the stored prizes again; values that are no whole numbers
-    // and descriptions the files cannot hold stay in the table to be mended.
+    // table shows the stored prizes again; values that are no whole numbers,
+    // descriptions the files cannot hold and prizes that could not be written
+    // stay in the table.
     bool refresh = true;
     if (prizesUnsaved() && AddPlayerFromList && AddPlayerFromList->RegistrationFile == RegistrationFile &&
         hasRegistrationName(RegistrationFile)) {
         const PrizeSave saved = writePrizes();
-        refresh = saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage;
+        refresh = saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage &&
+                  saved != PrizeSave::RecordsNotWritten;
     }
     if (refresh)
         refreshPrizes();

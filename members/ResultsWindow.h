@@ -5,7 +5,6 @@
 #include <QDialog>
 #include <QString>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -48,7 +47,9 @@ public:
     void PrizeGridExit(TObject* Sender);
     void PrizeGridSetEditText(TObject* Sender);
 
-    // Every close ends here (the hide button, the close box) and runs FormClose.
+    // Every close ends here (the hide button, the close box): the box the
+    // operator was in is checked as leaving it would be, and a text it
+    // refuses keeps the window open; otherwise FormClose runs.
     void done(int result) override;
 
     // The registration file that this window saves to, taken over from the
@@ -61,6 +62,10 @@ protected:
 
 private:
     void bindEvents();
+    // Checks the box the operator was in, as leaving it does, before a button
+    // of the window or its close acts; false when a text was refused (the
+    // keys are back in its cell).
+    bool leavingBoxAccepted();
 
     // Finish positions (ResultsWindow.cpp)
     struct MemberNames;
@@ -76,9 +81,10 @@ private:
     void selectFinished(int32_t member);
 
     // Prize table (ResultsWindowPrizes.cpp)
-    enum class PrizeSave { Saved, NoRegistrationFile, NotWholeNumbers, NotInCodePage, FileNotSaved };
+    // A value or description refused is a text the operator mends; records
+    // not written (a prizes table that failed to load) are no text of theirs.
+    enum class PrizeSave { Saved, NoRegistrationFile, NotWholeNumbers, NotInCodePage, RecordsNotWritten, FileNotSaved };
     PrizeSave writePrizes();
-    void noteTypedDescription(int col, int row, const QString& text);
     bool prizesUnsaved() const;
     void keepPrizeSnapshot();
     void refreshPrizes();
@@ -92,16 +98,9 @@ private:
     // The finish position of each row of the finished list as last rebuilt
     // (also of rows whose member is missing from the member list).
     std::vector<int32_t> finishedPositions_;
-    // The value and description cells of the prize table as last shown or saved.
-    std::vector<std::string> prizeSnapshot_;
-    // Descriptions typed with characters the code page lacks, by the row they
-    // were typed in: the text the grid holds for them ("?" in their place)
-    // and the text as typed.
-    struct TypedDescription {
-        std::string held;
-        QString typed;
-    };
-    std::map<int, TypedDescription> typedDescriptions_;
+    // The value and description cells of the prize table as last shown or
+    // saved, as the operator sees them.
+    std::vector<QString> prizeSnapshot_;
 };
 
 extern TResultsForm* ResultsForm;

@@ -10,6 +10,7 @@
 #include "members/EventFiles.h"
 #include "members/MemberListWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/QtText.h"
@@ -71,8 +72,8 @@ void TResultsForm::keepPrizeSnapshot()
 {
     prizeSnapshot_.clear();
     for (int row = 1; row <= PrizeRows; ++row) {
-        prizeSnapshot_.push_back(PrizeGrid->Cells(1, row));
-        prizeSnapshot_.push_back(PrizeGrid->Cells(2, row));
+        prizeSnapshot_.push_back(PrizeGrid->CellText(1, row));
+        prizeSnapshot_.push_back(PrizeGrid->CellText(2, row));
     }
 }
 
@@ -80,9 +81,9 @@ bool TResultsForm::prizesUnsaved() const
 {
     size_t at = 0;
     for (int row = 1; row <= PrizeRows; ++row) {
-        if (PrizeGrid->Cells(1, row) != prizeSnapshot_[at++])
+        if (PrizeGrid->CellText(1, row) != prizeSnapshot_[at++])
             return true;
-        if (PrizeGrid->Cells(2, row) != prizeSnapshot_[at++])
+        if (PrizeGrid->CellText(2, row) != prizeSnapshot_[at++])
             return true;
     }
     return false;
@@ -130,17 +131,6 @@ void TResultsForm::refreshPrizes()
     }
     showTotal(total);
     keepPrizeSnapshot();
-    typedDescriptions_.clear();
-}
-
-void TResultsForm::noteTypedDescription(int col, int row, const QString& text)
-{
-    if (col != 2)
-        return;
-    if (charactersOutsideCodePage(text).empty())
-        typedDescriptions_.erase(row);
-    else
-        typedDescriptions_[row] = {fromQ(text), text};
 }
 
 void TResultsForm::PrizeGridSetEditText(TObject*)
@@ -168,22 +158,24 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
         return PrizeSave::NoRegistrationFile;
     }
 
-    // A description is found by the text the grid holds: a dragged row takes
-    // it along.
+    // The grid holds "?" for what the code page lacks; the text as typed
+    // tells which. After a refusal the keys go back to the first cell it names.
     std::vector<TypedText> descriptions;
+    int refusedRow = 0;
     for (int row = 1; row <= PrizeRows; ++row) {
         int32_t value = 0;
         if (!decimalWholeNumber(PrizeGrid->Cells(1, row), value) || value <= 0)
             continue;
-        for (const auto& [typedRow, typed] : typedDescriptions_)
-            if (typed.held == PrizeGrid->Cells(2, row)) {
-                descriptions.push_back({"Prize table row " + IntToStr(row) + ", \"Prize Description\"", typed.typed});
-                break;
-            }
+        const QString typed = PrizeGrid->CellText(2, row);
+        if (charactersOutsideCodePage(typed).empty())
+            continue;
+        descriptions.push_back({"Prize table row " + IntToStr(row) + ", \"Prize Description\"", typed});
+        if (!refusedRow)
+            refusedRow = row;
     }
-    const QString refusal = codePageRefusal(descriptions);
-    if (!refusal.isEmpty()) {
-        ShowUnicodeMessage(refusal);
+    if (refusedRow) {
+        ShowUnicodeMessage(codePageRefusal(descriptions));
+        returnFocusToCell(PrizeGrid, 2, refusedRow);
         return PrizeSave::NotInCodePage;
     }
 
@@ -197,6 +189,7 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
                 if (RegisteredPrizes.Active())
                     RegisteredPrizes.SetFiltered(false);
                 ShowMessage(notWholeNumbers);
+                returnFocusToCell(PrizeGrid, 1, row);
                 return PrizeSave::NotWholeNumbers;
             }
             const std::string position = IntToStr(row);
@@ -226,7 +219,7 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
         }
     } catch (...) {
         ShowMessage(notWholeNumbers);
-        return PrizeSave::NotWholeNumbers;
+        return PrizeSave::RecordsNotWritten;
     }
 
     try {

@@ -35,7 +35,7 @@ public:
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        static_cast<QLineEdit*>(editor)->setText(toQ(grid_->Cells(index.column(), index.row() + 1)));
+        static_cast<QLineEdit*>(editor)->setText(grid_->CellText(index.column(), index.row() + 1));
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
@@ -124,7 +124,15 @@ std::string StringGrid::Cells(int col, int row) const
     if (col < 0 || col >= columnCount() || row < 0 || row >= int(cells_.size()))
         return {};
     const auto& cells = cells_[row];
-    return col < int(cells.size()) ? cells[col] : std::string();
+    return col < int(cells.size()) ? cells[col].text : std::string();
+}
+
+QString StringGrid::CellText(int col, int row) const
+{
+    if (col < 0 || col >= columnCount() || row < 0 || row >= int(cells_.size()) || col >= int(cells_[row].size()))
+        return {};
+    const Cell& cell = cells_[row][col];
+    return cell.typed.isEmpty() ? toQ(cell.text) : cell.typed;
 }
 
 void StringGrid::SetCells(int col, int row, const std::string& text)
@@ -230,8 +238,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         // Escape: the cell gets back the text it had before the edit.
         const QTableWidgetItem* shown = item(row - 1, col);
         const QString before = shown ? shown->text() : QString();
-        if (fromQ(before) != Cells(col, row)) {
-            store(col, row, fromQ(before));
+        if (before != CellText(col, row)) {
+            storeTyped(col, row, before);
             emit SetEditText(col, row, before);
         }
     }
@@ -242,13 +250,13 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
 
 void StringGrid::editorTextEdited(int col, int row, const QString& text)
 {
-    store(col, row, fromQ(text));
+    storeTyped(col, row, text);
     emit SetEditText(col, row, text);
 }
 
 void StringGrid::editEnded(int col, int row, const QString& text)
 {
-    store(col, row, fromQ(text));
+    storeTyped(col, row, text);
     showCell(col, row);
     emit SetEditText(col, row, text);
 }
@@ -260,7 +268,15 @@ void StringGrid::store(int col, int row, const std::string& text)
     auto& cells = cells_[row];
     if (int(cells.size()) <= col)
         cells.resize(col + 1);
-    cells[col] = text;
+    cells[col] = {text, QString()};
+}
+
+void StringGrid::storeTyped(int col, int row, const QString& text)
+{
+    const std::string held = fromQ(text);
+    store(col, row, held);
+    if (toQ(held) != text)
+        cells_[row][col].typed = text;
 }
 
 void StringGrid::showCell(int col, int row)
@@ -268,7 +284,7 @@ void StringGrid::showCell(int col, int row)
     if (col < 0 || col >= columnCount() || row < 0 || row >= rowCount())
         return;
     const QSignalBlocker block(this);
-    const QString text = toQ(Cells(col, row));
+    const QString text = CellText(col, row);
     if (row == 0) {
         QTableWidgetItem* header = horizontalHeaderItem(col);
         if (!header) {

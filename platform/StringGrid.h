@@ -3,6 +3,9 @@
 // (column, row), row 0 being the fixed header row (shown as the column
 // header, never edited). The cells live in a store of their own that holds
 // any row from 0 on, also rows beyond RowCount, which are kept but not shown.
+// A cell holds Windows-1252 bytes; text typed with characters the code page
+// lacks is held as typed beside them (the bytes have "?" in their place), and
+// shown and edited as typed, until the program writes the cell.
 //
 // Writes by the program fire nothing. The operator's in-place editor fires
 // SetEditText on each change of its text (each keystroke, each paste), with
@@ -31,6 +34,8 @@ public:
     // Any row from 0 on, within the columns; outside them "" and no effect.
     std::string Cells(int col, int row) const;
     void SetCells(int col, int row, const std::string& text);
+    // The cell as the operator sees it: as typed, where Cells has "?".
+    QString CellText(int col, int row) const;
     // One past the highest row the store holds (written by the program or by
     // an edit, shown or not); RowCount at least.
     int StoredRowCount() const;
@@ -67,11 +72,16 @@ private:
     void editorTextEdited(int col, int row, const QString& text);
     void editEnded(int col, int row, const QString& text);
     void store(int col, int row, const std::string& text);
+    void storeTyped(int col, int row, const QString& text);
     void showCell(int col, int row);
     void showAll();
     void headerRowDragged(int logical, int oldVisual, int newVisual);
 
-    std::vector<std::vector<std::string>> cells_; // [row][col], Windows-1252
+    struct Cell {
+        std::string text; // Windows-1252
+        QString typed;    // as typed, when the code page cannot hold it; else empty
+    };
+    std::vector<std::vector<Cell>> cells_; // [row][col]
     bool rowMoving_ = false;
     bool secondClick_ = false; // the press fell on the current, selected cell
 };

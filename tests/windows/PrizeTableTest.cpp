@@ -1,10 +1,15 @@
 // The prize table of the results window: the rebuild, the running total, the
 // prizes file written when the table loses the focus, its messages.
+#include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
+#include <functional>
 
+#include "clock/PrizeSplitWindow.h"
 #include "members/EventFiles.h"
 #include "platform/PictureButton.h"
 #include "platform/StringGrid.h"
@@ -353,3 +358,369 @@ TEST_F(PrizeTable, PrizesFileThatFailedToLoadLeavesTheWindowUsable)
     ResultsForm->PrizeGridExit(nullptr);
     EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Error - Could not save prizes file!"});
 }
+
+// After a refusal the keys go back to the cell it names, its text selected,
+// whichever way the operator left the table; a button or the close that
+// found a refused text does nothing more.
+namespace {
+
+const QString RupeeGift = QString::fromUtf8("\xE2\x82\xB9 gift"); // U+20B9, outside the code page
+
+// Real boxes, which take the keyboard while they show, answered by a key or a
+// click on their button.
+enum class Answer { Key, Mouse };
+
+class PrizeTableRefusal : public PrizeTable {
+protected:
+    void SetUp() override
+    {
+        PrizeTable::SetUp();
+        ResultsForm->show();
+        ResultsForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+        // Something for every finish action to act on.
+        selectMember(ResultsForm->RegisteredPlayersListBox, 1);
+        selectMember(ResultsForm->ResultsListBox, 5);
+        positionsBefore = positionsOf(Form1->RegisteredPlayersDataSet);
+    }
+    void TearDown() override
+    {
+        // An editor still open commits when its window goes, which must be
+        // before the windows it reads are deleted.
+        ResultsForm->hide();
+        PrizeTable::TearDown();
+    }
+
+    QPoint centreOf(const QAbstractItemView* view, int row, int col = 0) const
+    {
+        return view->visualRect(view->model()->index(row, col)).center();
+    }
+    // The operator's click on a cell, then the keys typed into the editor
+    // they open.
+    void typeIntoCell(int row, int col, const QString& text)
+    {
+        grid()->scrollTo(grid()->model()->index(row - 1, col));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, centreOf(grid(), row - 1, col));
+        typeKeys(text);
+    }
+    // Keys go to the widget that has the keyboard; none is a failure.
+    static void typeKeys(const QString& text)
+    {
+        for (const QChar letter : text) {
+            QWidget* keys = QApplication::focusWidget();
+            if (!keys) {
+                ADD_FAILURE() << "no widget has the keyboard";
+                return;
+            }
+            if (letter.unicode() < 0x80)
+                QTest::keyClick(keys, letter.toLatin1());
+            else
+                QTest::sendKeyEvent(QTest::Click, keys, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+        }
+    }
+    static void pressKey(Qt::Key key)
+    {
+        if (QWidget* keys = QApplication::focusWidget())
+            QTest::keyClick(keys, key);
+        else
+            ADD_FAILURE() << "no widget has the keyboard";
+        QCoreApplication::processEvents(); // an editor closes after its key
+    }
+    static QLineEdit* keysIn()
+    {
+        return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    }
+    // The keys are in the cell's open editor with its whole text selected.
+    void expectKeysInCell(int row, int col, const QString& text) const
+    {
+        QLineEdit* editor = keysIn();
+        ASSERT_NE(editor, nullptr) << "the keys are in " << QApplication::focusWidget();
+        ASSERT_TRUE(grid()->isAncestorOf(editor));
+        EXPECT_EQ(editor->property("gridRow").toInt(), row);
+        EXPECT_EQ(editor->property("gridCol").toInt(), col);
+        EXPECT_EQ(editor->text(), text);
+        EXPECT_EQ(editor->selectedText(), text);
+    }
+    // Nothing else happened: no finish position moved, no window opened or closed.
+    void expectNothingElseDone() const
+    {
+        EXPECT_TRUE(ResultsForm->isVisible());
+        EXPECT_FALSE(PrizeSplitCalculation->isVisible());
+        EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), positionsBefore);
+        EXPECT_EQ(ResultsForm->SetPos->text(), "17");
+    }
+
+    // Runs leave while every box shown is answered; false when one stayed up.
+    static bool answeringBoxes(Answer answer, const std::function<void()>& leave)
+    {
+        BoxScript::disable();
+        bool stuck = false;
+        QTimer answerer;
+        answerer.setInterval(5);
+        QObject::connect(&answerer, &QTimer::timeout, [answer] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (answer == Answer::Mouse)
+                QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            else
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key_Return);
+        });
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, [&stuck] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                stuck = true;
+                box->close();
+            }
+        });
+        answerer.start();
+        safety.start(3000);
+        leave();
+        answerer.stop();
+        BoxScript::enable();
+        // As the window manager does once the box is gone.
+        if (ResultsForm->isVisible()) {
+            ResultsForm->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+        }
+        return !stuck;
+    }
+
+    std::string positionsBefore;
+};
+
+struct WayOut {
+    const char* name;
+    std::function<void()> leave;
+};
+
+void clickPicture(PictureButton* button)
+{
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+}
+
+class PrizeTableWayOut : public PrizeTableRefusal, public ::testing::WithParamInterface<WayOut> {};
+
+const WayOut WaysOut[] = {
+    {"ClickIntoTheFinishPositionBox", [] { QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton); }},
+    {"ClickIntoTheFinishedList",
+     [] { QTest::mouseClick(ResultsForm->ResultsListBox->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+    {"ClickIntoTheStillInList",
+     [] { QTest::mouseClick(ResultsForm->RegisteredPlayersListBox->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+    {"BustPicture", [] { clickPicture(ResultsForm->LeftLeftBtn); }},
+    {"StillInPicture", [] { clickPicture(ResultsForm->RightRightBtn); }},
+    {"UpPicture", [] { clickPicture(ResultsForm->UpBtn); }},
+    {"DownPicture", [] { clickPicture(ResultsForm->DownBtn); }},
+    {"EqualPicture", [] { clickPicture(ResultsForm->EqualBtn); }},
+    {"FinishPositionPicture", [] { clickPicture(ResultsForm->FinishPosBtn); }},
+    {"PrizeSplitPicture", [] { clickPicture(ResultsForm->CalcPrizeSplitBtn); }},
+    {"HidePicture", [] { clickPicture(ResultsForm->HideBtn); }},
+    {"CloseBox", [] { ResultsForm->close(); }},
+};
+
+} // namespace
+
+TEST_P(PrizeTableWayOut, RefusedValueIsToldOnceAndGetsTheKeysBack)
+{
+    typeIntoCell(3, 1, "abc");
+    GetParam().leave();
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{NotWholeNumbers});
+    expectNothingElseDone();
+    expectKeysInCell(3, 1, "abc");
+    // The next keys correct it.
+    typeKeys("2");
+    EXPECT_EQ(grid()->Cells(1, 3), "2");
+    expectNothingElseDone();
+}
+
+TEST_P(PrizeTableWayOut, RefusedDescriptionIsToldOnceAndGetsTheKeysBack)
+{
+    typeIntoCell(3, 1, "250");
+    pressKey(Qt::Key_Return);
+    typeIntoCell(3, 2, RupeeGift);
+    GetParam().leave();
+    ASSERT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_EQ(BoxScript::texts()[0], "Prize table row 3, \"Prize Description\": the character \"\xE2\x82\xB9\" "
+                                     "(U+20B9) cannot be stored in the files.\nNothing was saved.");
+    expectNothingElseDone();
+    expectKeysInCell(3, 2, RupeeGift);
+    typeKeys("Gift");
+    EXPECT_EQ(grid()->Cells(2, 3), "Gift");
+    expectNothingElseDone();
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, PrizeTableWayOut, ::testing::ValuesIn(WaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrizeTableRefusal, KeysGoToTheFirstCellTheRefusalNames)
+{
+    for (int row : {2, 4}) {
+        typeIntoCell(row, 1, "100");
+        typeIntoCell(row, 2, RupeeGift);
+    }
+    QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+    ASSERT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_NE(BoxScript::texts()[0].find("row 2,"), std::string::npos);
+    EXPECT_NE(BoxScript::texts()[0].find("row 4,"), std::string::npos);
+    expectKeysInCell(2, 2, RupeeGift);
+}
+
+TEST_F(PrizeTableRefusal, LeavingAgainWithAWrongTextIsToldAgain)
+{
+    typeIntoCell(3, 1, "abc");
+    for (int time = 1; time <= 3; ++time) {
+        QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+        EXPECT_EQ(BoxScript::texts().size(), size_t(time));
+        expectKeysInCell(3, 1, "abc");
+    }
+    typeKeys("30");
+    QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+    EXPECT_EQ(BoxScript::texts().size(), 3u);
+    EXPECT_EQ(QApplication::focusWidget(), ResultsForm->SetPos);
+    EXPECT_EQ(prizesInFile(), "3 30 ");
+}
+
+TEST_F(PrizeTableRefusal, GoodPrizesLetTheButtonsActAndTheCloseSaves)
+{
+    typeIntoCell(1, 1, "250");
+    clickPicture(ResultsForm->LeftLeftBtn);
+    EXPECT_TRUE(BoxScript::texts().empty());
+    EXPECT_EQ(prizesInFile(), "1 250 ");
+    EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "11 - - - 12");
+
+    typeIntoCell(2, 1, "100");
+    std::filesystem::remove(prizesPath());
+    clickPicture(ResultsForm->HideBtn);
+    EXPECT_FALSE(ResultsForm->isVisible());
+    EXPECT_TRUE(BoxScript::texts().empty());
+    EXPECT_EQ(prizesInFile(), "1 250 ; 2 100 ");
+}
+
+TEST_F(PrizeTableRefusal, RefusedDescriptionStaysAsTypedAndIsNeverSavedWithAQuestionMark)
+{
+    typeIntoCell(1, 1, "250");
+    typeIntoCell(1, 2, RupeeGift);
+    QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+    EXPECT_EQ(BoxScript::texts().size(), 1u);
+    // The cell shows it as typed, also once its editor is closed.
+    pressKey(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
+
+    // Into the cell and out again, changing nothing: told again, nothing saved.
+    pressKey(Qt::Key_F2);
+    EXPECT_EQ(keysIn() ? keysIn()->text() : QString(), RupeeGift);
+    QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+    EXPECT_EQ(BoxScript::texts().size(), 2u);
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
+    EXPECT_EQ(prizesOf(Form1->RegisteredPrizesDataSet), "");
+
+    // Closing is refused the same way; a rebuild keeps it too.
+    ResultsForm->close();
+    EXPECT_EQ(BoxScript::texts().size(), 3u);
+    EXPECT_TRUE(ResultsForm->isVisible());
+    ResultsForm->FormShow();
+    EXPECT_EQ(grid()->item(0, 2)->text(), RupeeGift);
+    EXPECT_FALSE(std::filesystem::exists(prizesPath()) && readFile(prizesPath()).find("? gift") != std::string::npos);
+    EXPECT_EQ(prizesOf(Form1->RegisteredPrizesDataSet), "");
+
+    // Mended, it is saved as typed.
+    typeIntoCell(1, 2, QString::fromUtf8("\xC3\x89t\xC3\xA9 gift")); // Été gift
+    ResultsForm->close();
+    EXPECT_FALSE(ResultsForm->isVisible());
+    EXPECT_EQ(prizesInFile(), "1 250 \xC9t\xE9 gift");
+}
+
+namespace {
+
+// A save that fails for a cause no typing mends is told once and lets the
+// window close.
+struct UnmendableSave {
+    const char* name;
+    std::function<void()> arrange;
+    const char* told;
+};
+
+class PrizeTableUnmendable : public PrizeTableRefusal, public ::testing::WithParamInterface<UnmendableSave> {};
+
+const UnmendableSave UnmendableSaves[] = {
+    {"NoRegistrationFile", [] { AddPlayerFromList->RegistrationFile = Form1->AppDir; },
+     "You cannot enter prize information without having first registered at least 1 player! This information will "
+     "not be saved."},
+    {"NoPrizesFolder", [] { std::filesystem::remove_all("Export/EventPrizes"); },
+     "Error - Could not save prizes file!"},
+    {"PrizesFileFailedToLoad",
+     [] {
+         try {
+             Form1->RegisteredPrizesDataSet.loadFromBytes("not a packet");
+         } catch (...) {
+         }
+     },
+     NotWholeNumbers},
+};
+
+} // namespace
+
+TEST_P(PrizeTableUnmendable, IsToldOnceAndTheWindowCloses)
+{
+    GetParam().arrange();
+    for (const bool closeBox : {false, true}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Hide");
+        ResultsForm->show();
+        ResultsForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+        BoxScript::clear();
+        typeIntoCell(1, 1, "250");
+        EXPECT_TRUE(answeringBoxes(Answer::Key, [closeBox] {
+            if (closeBox)
+                ResultsForm->close();
+            else
+                clickPicture(ResultsForm->HideBtn);
+        }));
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{GetParam().told});
+        EXPECT_FALSE(ResultsForm->isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Saving, PrizeTableUnmendable, ::testing::ValuesIn(UnmendableSaves),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct RealBoxCase {
+    const char* name;
+    Answer answer;
+    std::function<void()> leave;
+};
+
+class PrizeTableRealBox : public PrizeTableRefusal, public ::testing::WithParamInterface<RealBoxCase> {};
+
+const RealBoxCase RealBoxCases[] = {
+    {"ClickIntoTheFinishPositionBoxAnsweredByKey", Answer::Key,
+     [] { QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton); }},
+    {"ClickIntoTheFinishPositionBoxAnsweredByMouse", Answer::Mouse,
+     [] { QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton); }},
+    {"HidePictureAnsweredByKey", Answer::Key, [] { clickPicture(ResultsForm->HideBtn); }},
+    {"HidePictureAnsweredByMouse", Answer::Mouse, [] { clickPicture(ResultsForm->HideBtn); }},
+    {"CloseBoxAnsweredByKey", Answer::Key, [] { ResultsForm->close(); }},
+    {"BustPictureAnsweredByMouse", Answer::Mouse, [] { clickPicture(ResultsForm->LeftLeftBtn); }},
+};
+
+} // namespace
+
+TEST_P(PrizeTableRealBox, IsShownOnceAndTheNextKeysCorrectTheCell)
+{
+    typeIntoCell(3, 1, "abc");
+    EXPECT_TRUE(answeringBoxes(GetParam().answer, GetParam().leave)) << "a box stayed up";
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{NotWholeNumbers});
+    expectNothingElseDone();
+    expectKeysInCell(3, 1, "abc");
+    typeKeys("2");
+    EXPECT_EQ(grid()->Cells(1, 3), "2");
+    EXPECT_EQ(ResultsForm->SetPos->text(), "17");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answered, PrizeTableRealBox, ::testing::ValuesIn(RealBoxCases),
+                         [](const auto& info) { return std::string(info.param.name); });
