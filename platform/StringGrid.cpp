@@ -222,8 +222,13 @@ void StringGrid::FocusCell(int col, int row)
         open->selectAll();
         return;
     }
-    if (QWidget* other = state() == EditingState ? indexWidget(currentIndex()) : nullptr)
-        closeEditor(other, QAbstractItemDelegate::RevertModelCache);
+    if (QWidget* other = state() == EditingState ? indexWidget(currentIndex()) : nullptr) {
+        // Whatever it holds stays in its cell; its closing is no end of an edit.
+        quietClose_ = true;
+        commitData(other);
+        closeEditor(other, QAbstractItemDelegate::NoHint);
+        quietClose_ = false;
+    }
     setFocus(Qt::OtherFocusReason);
     setCurrentCell(row - 1, col);
     edit(index);
@@ -244,7 +249,7 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
         }
     }
     QTableWidget::closeEditor(editor, hint);
-    if (kept && editor)
+    if (kept && editor && !quietClose_)
         emit EditEnded(col, row);
 }
 

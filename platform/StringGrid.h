@@ -54,8 +54,8 @@ public:
     void keyboardSearch(const QString& search) override;
 
     // Gives the keys to a cell (row from 1), its editor open with the text
-    // selected. An editor open on another cell is closed without ending an
-    // edit: it was opened on the way elsewhere, not typed in.
+    // selected. An editor open on another cell is closed, its text kept,
+    // without an EditEnded: it was opened on the way elsewhere.
     void FocusCell(int col, int row);
 
 signals:
@@ -84,4 +84,5 @@ private:
     std::vector<std::vector<Cell>> cells_; // [row][col]
     bool rowMoving_ = false;
     bool secondClick_ = false; // the press fell on the current, selected cell
+    bool quietClose_ = false;  // FocusCell closes an editor on its way
 };

@@ -85,7 +85,7 @@ TEST_F(RefusingWindow, TheKeysGoBackToAGridCellWithItsTextInAnOpenEditor)
     EXPECT_EQ(grid->Cells(1, 2), "75");
 }
 
-TEST_F(RefusingWindow, AnEditorTabOpenedOnTheNextCellClosesWithoutEndingAnEdit)
+TEST_F(RefusingWindow, AnEditorTabOpenedOnTheNextCellClosesKeepingItsTextWithoutEndingAnEdit)
 {
     refused->setText("7");
     grid->SetCells(0, 1, "7S");
@@ -98,13 +98,16 @@ TEST_F(RefusingWindow, AnEditorTabOpenedOnTheNextCellClosesWithoutEndingAnEdit)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     ASSERT_EQ(ended.count(), 1);
     ASSERT_EQ(grid->currentColumn(), 1);
+    // Keys typed there before the box are kept, not lost.
+    QTest::keyClicks(QApplication::focusWidget(), "150");
     returnFocusToCell(grid, 0, 1);
     EXPECT_EQ(ended.count(), 1);
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor, grid->indexWidget(grid->model()->index(0, 0)));
     EXPECT_EQ(editor->selectedText(), "7S");
-    EXPECT_EQ(grid->Cells(1, 1), "100");
+    EXPECT_EQ(grid->Cells(1, 1), "150");
+    EXPECT_EQ(grid->item(0, 1)->text(), "150");
 }
 
 TEST_F(RefusingWindow, ACellOutsideTheGridOrItsHeaderMovesNothing)
