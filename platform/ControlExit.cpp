@@ -10,8 +10,7 @@
 
 namespace {
 
-// Forwards the application's focus changes, and the ones moveFocusTo makes
-// in an inactive window, to the bound controls.
+// Forwards the application's focus changes to the bound controls.
 class FocusMoves : public QObject {
     Q_OBJECT
 public:
@@ -52,14 +51,6 @@ void bindControlExit(QWidget* control, std::function<void()> handler)
                              !within(now, control))
                              runGuarded(handler);
                      });
-}
-
-void moveFocusTo(QWidget* target)
-{
-    QWidget* old = target->window()->focusWidget();
-    target->setFocus(Qt::OtherFocusReason);
-    if (old && old != target && QApplication::focusWidget() != target)
-        emit focusMoves()->moved(old, target);
 }
 
 #include "ControlExit.moc"

@@ -11,11 +11,6 @@ class StringGrid;
 // Calls handler (guarded) at every exit of control, while control lives.
 void bindControlExit(QWidget* control, std::function<void()> handler);
 
-// Gives target the input focus of its window. The control that held it gets
-// its exit, also while the window is not the active one, when Qt moves the
-// focus without reporting a change.
-void moveFocusTo(QWidget* target);
-
 // After a box about a control's text has been answered: the keys go back to
 // that control (the grid cell) with its text selected, so the next keys
 // correct it. The control the operator was heading for gets no exit: it was
