@@ -310,13 +310,12 @@ std::string TStartForm::CurrencySymbolText() const
 
 bool TStartForm::leftCurrencySymbol()
 {
-    const QString refusal = codePageRefusal({typedIn(CurrencySymbolLbl, CurrencySymbol)});
-    if (refusal.isEmpty())
+    const TypedText typed = typedIn(CurrencySymbolLbl, CurrencySymbol);
+    if (charactersOutsideCodePage(typed.text).empty())
         return true;
     // Set back before the box: the clock shows the symbol while it is up.
     setTextOf(CurrencySymbol, lastCurrencySymbol_);
-    ShowUnicodeMessage(refusal);
-    returnFocusTo(CurrencySymbol);
+    RefuseOutsideCodePage({typed});
     return false;
 }
 
@@ -411,15 +410,20 @@ void TStartForm::tellNotWholeNumber(QLineEdit* edit, bool again)
     // a box behind a box.
     const std::string text = textOf(edit);
     const auto told = toldNotWhole_.find(edit);
-    if (saveBoxOpen_ || (!again && told != toldNotWhole_.end() && told->second == text))
+    if (boxOpen_ || (!again && told != toldNotWhole_.end() && told->second == text))
         return;
     toldNotWhole_[edit] = text;
-    saveBoxOpen_ = true;
+    showAlone([&] { ShowMessage(NotWholeNumberBox(edit)); });
+}
+
+void TStartForm::showAlone(const std::function<void()>& show)
+{
+    boxOpen_ = true;
     try {
-        ShowMessage(NotWholeNumberBox(edit));
+        show();
     } catch (...) {
     }
-    saveBoxOpen_ = false;
+    boxOpen_ = false;
 }
 
 bool TStartForm::leftTableRow(StringGrid* table, int row)
@@ -428,7 +432,7 @@ bool TStartForm::leftTableRow(StringGrid* table, int row)
     // refuse stops the blinds without a word. A row of blanks ends the table.
     // The box takes the keys from an editor that Tab opened in the row,
     // which ends that edit too: one box is enough.
-    if (!GameStarted || saveBoxOpen_)
+    if (!GameStarted || boxOpen_)
         return true;
     int col = 0;
     const std::vector<std::string> faults = Form1->TableRowFaults(table, row, &col);
@@ -437,11 +441,7 @@ bool TStartForm::leftTableRow(StringGrid* table, int row)
     std::string text;
     for (const std::string& line : faults)
         text += (text.empty() ? "" : "\n") + line;
-    saveBoxOpen_ = true;
-    const auto shown = failureOf([&] { ShowMessage(text); });
-    saveBoxOpen_ = false;
-    if (shown)
-        std::rethrow_exception(shown);
+    showAlone([&] { ShowMessage(text); });
     returnFocusToCell(table, col, row);
     return false;
 }
@@ -460,7 +460,9 @@ void TStartForm::done(int result)
 {
     // Every way out first leaves the box the operator is in; a refused text
     // keeps the window open.
-    if (!leaveFocusedBox())
+    bool leaving = true;
+    runGuarded([&] { leaving = leaveFocusedBox(); });
+    if (!leaving)
         return;
     // A close whose handler fails is no close: the window stays open.
     bool closing = false;
@@ -598,12 +600,8 @@ void TStartForm::SaveConfigFile(const std::string& path)
 {
     const std::vector<TypedText> typed{typedIn(CurrencySymbolLbl, CurrencySymbol),
                                        typedIn(DefaultStateLbl, DefaultState)};
-    const QString refusal = codePageRefusal(typed);
-    if (!refusal.isEmpty()) {
-        ShowUnicodeMessage(refusal);
-        returnFocusTo(firstRefusedEdit(typed));
+    if (RefuseOutsideCodePage(typed))
         return;
-    }
     // Always the designed columns: a first run without the file, or an older
     // file that lacks some of them, still gets a complete configuration.
     reopenDesigned(ConfigDataSet, configColumns());
@@ -943,15 +941,10 @@ void TStartForm::tellSaveFailure(const std::string& failure)
 {
     // Once per failure until a save succeeds, and never a box behind a box:
     // the clock ticks on while it is up and would fail again every second.
-    if (saveBoxOpen_ || saveFailuresTold_.count(failure))
+    if (boxOpen_ || saveFailuresTold_.count(failure))
         return;
     saveFailuresTold_.insert(failure);
-    saveBoxOpen_ = true;
-    try {
-        ShowSystemMessage(StateSaveFailed);
-    } catch (...) {
-    }
-    saveBoxOpen_ = false;
+    showAlone([] { ShowSystemMessage(StateSaveFailed); });
 }
 
 bool TStartForm::SaveGameState()

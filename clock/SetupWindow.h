@@ -4,6 +4,7 @@
 // a game and the game state file.
 #include <QDialog>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -142,10 +143,12 @@ private:
     // saved in place of the main window's level until a game begins.
     std::optional<int32_t> restoredLevel_;
     int restoredEntry_ = -1;
-    // Save failures told since the last good save, and whether a box about
-    // one is up (the clock goes on ticking behind it).
+    // Save failures told since the last good save.
     std::set<std::string> saveFailuresTold_;
-    bool saveBoxOpen_ = false;
+    // A box of this window's is up: the clock goes on ticking and saving
+    // behind it, and the operator never gets a box behind a box.
+    bool boxOpen_ = false;
+    void showAlone(const std::function<void()>& show);
 };
 
 extern TStartForm* StartForm;

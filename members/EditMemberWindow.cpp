@@ -133,12 +133,8 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail),
     };
-    const QString refusal = codePageRefusal(typed);
-    if (!refusal.isEmpty()) {
-        ShowUnicodeMessage(refusal);
-        returnFocusTo(firstRefusedEdit(typed));
+    if (RefuseOutsideCodePage(typed))
         return;
-    }
 
     UpdatedPlayersFile = appDir();
     const std::string exported = appDir() + "\\Export\\UpdatedPlayers.xml";

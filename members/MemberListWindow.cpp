@@ -514,12 +514,9 @@ void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
         typedIn(NSuburbLabel, NSuburb), typedIn(NPostCodeLabel, NPostCode), typedIn(NStateLabel, NState),
         typedIn(NEmailLabel, NEmail), typedIn(NMemberNumberLabel, NMemberNumber),
     };
-    const QString refusal = codePageRefusal(typed);
-    if (!refusal.isEmpty()) {
-        ShowUnicodeMessage(refusal);
+    if (RefuseOutsideCodePage(typed)) {
         AddAndRegisterBtn->LoadPicture(plain);
         RefreshRegisteredList();
-        returnFocusTo(firstRefusedEdit(typed));
         return;
     }
     if (noRegistrationFile()) {

@@ -5,7 +5,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "platform/Boxes.h"
 #include "platform/HandlerGuard.h"
+#include "platform/QtText.h"
 #include "platform/StringGrid.h"
 
 namespace {
@@ -33,6 +35,20 @@ FocusMoves* focusMoves()
 // Set while the program hands the focus back to a refused control.
 bool returning = false;
 
+struct Returning {
+    const bool outer = returning;
+    Returning() { returning = true; }
+    ~Returning() { returning = outer; }
+};
+
+QLineEdit* firstRefusedEdit(const std::vector<TypedText>& texts)
+{
+    for (const TypedText& typed : texts)
+        if (typed.edit && !charactersOutsideCodePage(typed.text).empty())
+            return typed.edit;
+    return nullptr;
+}
+
 bool within(const QWidget* widget, const QWidget* control)
 {
     for (; widget; widget = widget->parentWidget())
@@ -57,24 +73,32 @@ void bindControlExit(QWidget* control, std::function<void()> handler)
 
 void returnFocusTo(QWidget* control)
 {
-    if (!control || !control->isVisible())
+    // A box in a window that is shut off (behind the window a refusal came
+    // from) cannot take the keys, and its window is not raised for it.
+    if (!control || !control->isVisible() || !control->isEnabled())
         return;
-    const bool outer = returning;
-    returning = true;
+    const Returning program;
     control->activateWindow();
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
-    returning = outer;
 }
 
 void returnFocusToCell(StringGrid* grid, int col, int row)
 {
-    if (!grid || !grid->isVisible() || row < 1 || row >= grid->RowCount() || col < 0 || col >= grid->ColCount())
+    if (!grid || !grid->isVisible() || !grid->isEnabled() || row < 1 || row >= grid->RowCount() || col < 0 || col >= grid->ColCount())
         return;
-    const bool outer = returning;
-    returning = true;
+    const Returning program;
     grid->activateWindow();
     grid->FocusCell(col, row);
-    returning = outer;
+}
+
+bool RefuseOutsideCodePage(const std::vector<TypedText>& texts, const QString& closing)
+{
+    const QString refusal = codePageRefusal(texts, closing);
+    if (refusal.isEmpty())
+        return false;
+    ShowUnicodeMessage(refusal);
+    returnFocusTo(firstRefusedEdit(texts));
+    return true;
 }

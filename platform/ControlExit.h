@@ -3,10 +3,13 @@
 // a control (or a widget inside it, such as a grid's in-place editor) to
 // another control of the same window. The window losing activation, or the
 // focus moving to another window, is no exit.
+#include <QString>
 #include <functional>
+#include <vector>
 
 class QWidget;
 class StringGrid;
+struct TypedText;
 
 // Calls handler (guarded) at every exit of control, while control lives.
 void bindControlExit(QWidget* control, std::function<void()> handler);
@@ -15,6 +18,13 @@ void bindControlExit(QWidget* control, std::function<void()> handler);
 // that control (the grid cell) with its text selected, so the next keys
 // correct it. The control the operator was heading for gets no exit: it was
 // never used. While its window is not the active one (the box is closing)
-// the control gets the focus when the window is active again.
+// the control gets the focus when the window is active again. A disabled
+// control is left as it is.
 void returnFocusTo(QWidget* control);
 void returnFocusToCell(StringGrid* grid, int col, int row);
+
+// Shows the refusal of the texts the files' code page cannot hold, if any
+// (codePageRefusal), and hands the keys to the first box it names; true when
+// it refused.
+bool RefuseOutsideCodePage(const std::vector<TypedText>& texts,
+                           const QString& closing = QStringLiteral("Nothing was saved."));

@@ -67,10 +67,3 @@ QString codePageRefusal(const std::vector<TypedText>& texts, const QString& clos
     }
     return message.isEmpty() ? message : message + closing;
 }
-
-QLineEdit* firstRefusedEdit(const std::vector<TypedText>& texts) {
-    for (const TypedText& typed : texts)
-        if (typed.edit && !charactersOutsideCodePage(typed.text).empty())
-            return typed.edit;
-    return nullptr;
-}

@@ -34,8 +34,6 @@ struct TypedText {
 TypedText typedIn(const QLabel* label, QLineEdit* edit);
 // The same for a password edit.
 TypedText secretTypedIn(const QLabel* label, QLineEdit* edit);
-// The edit of the first text the files cannot hold; null when none.
-QLineEdit* firstRefusedEdit(const std::vector<TypedText>& texts);
 // Empty when the files can hold every text. Otherwise the refusal to show:
 // one line per text naming where it was typed and the characters (each as
 // itself and as U+XXXX, since some look like letters the code page has; a

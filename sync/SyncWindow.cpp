@@ -327,24 +327,16 @@ LeagueLogin loginOf(const QLineEdit* username, const QLineEdit* password)
 }
 } // namespace
 
-QLineEdit* TSyncForm::loginRefused()
+bool TSyncForm::loginRefused()
 {
-    const std::vector<TypedText> typed{typedIn(Label1, Username), secretTypedIn(Label2, Password)};
-    const QString refusal = codePageRefusal(typed, QStringLiteral("Nothing was sent."));
-    if (refusal.isEmpty())
-        return nullptr;
-    ShowUnicodeMessage(refusal);
-    return firstRefusedEdit(typed);
+    return RefuseOutsideCodePage({typedIn(Label1, Username), secretTypedIn(Label2, Password)},
+                                 QStringLiteral("Nothing was sent."));
 }
 
 void TSyncForm::SyncPlayersBtnClick(TObject*)
 {
-    if (chainRunning_)
+    if (chainRunning_ || loginRefused())
         return;
-    if (QLineEdit* refused = loginRefused()) {
-        returnFocusTo(refused);
-        return;
-    }
     chainRunning_ = true;
     SyncPlayersBtn->setEnabled(false);
     SyncForm->setEnabled(false);

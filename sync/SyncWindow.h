@@ -68,10 +68,10 @@ protected:
 
 private:
     void bindEvents();
-    // When the login holds characters the league's code page lacks, which
-    // would be sent as "?": shows the refusal and gives the box it names
-    // first. Null when the login can be sent.
-    QLineEdit* loginRefused();
+    // Shows the refusal and is true when the login holds characters the
+    // league's code page lacks, which would be sent as "?"; the keys go to
+    // the box it names first.
+    bool loginRefused();
     void loadUpdatedPlayers();
     void loadNewPlayers();
     // The chain's steps; each returns whether the chain goes on.

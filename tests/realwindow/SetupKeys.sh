@@ -1,11 +1,11 @@
 # Under a window manager, during a game: after a box about a wrong text in
-# the set-up window the next keys correct that text and change nothing else,
+# the set-up window, answered by key or by mouse, the next keys correct that
+# text and change nothing else,
 # every way out of the window checks the box the operator was in, and after
 # the window closes the main window's short-cuts work at once, close after
 # close. The game state file and the saved tables show where the keys went.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
-box_title="Tavendor Dealvane"
 start_display "${SETUP_KEYS_SCREEN:-1280x800}"
 start_wm
 start_program
@@ -35,20 +35,6 @@ retype() {
   sleep 0.3
 }
 
-# Waits for the program's box, answers it with Return and waits until the
-# window under it has the keys again.
-answer_box() {
-  wait_window "$box_title" >/dev/null
-  sleep 0.4
-  xdotool key Return
-  wait_gone "$box_title"
-  for _ in $(seq 30); do
-    [[ "$(xdotool getwindowfocus)" == "$setup" ]] && break
-    sleep 0.1
-  done
-  sleep 0.3
-}
-
 boxes_told() { grep -c "^MessageDialog" "$work/boxes.log" 2>/dev/null || true; }
 expect_told() {
   grep -qF "$1" "$work/boxes.log" 2>/dev/null || { keep_screenshot Failure; fail "no box told '$1': $(cat "$work/boxes.log" 2>/dev/null)"; }
@@ -58,7 +44,7 @@ state() { sleep 1.5; check_state_file; }
 # Tab from a wrong Rebuy Cost: the keys typed after the box go to it.
 retype "$at_rebuy" abc
 xdotool key Tab
-answer_box
+answer_next_box key "$setup"
 expect_told 'Box "Rebuy Cost": "abc" is not a whole number.'
 xdotool type 77
 s=$(state)
@@ -68,7 +54,7 @@ expect_value AddOnCost 10 "$s" "the box Tab was heading for"
 # Shift+Tab from a wrong Starting Chip Stack.
 retype "$at_chips" y2
 xdotool key shift+Tab
-answer_box
+answer_next_box click "$setup"
 expect_told 'Box "Starting Chip Stack": "y2" is not a whole number.'
 xdotool type 5000
 s=$(state)
@@ -78,7 +64,7 @@ expect_value Runners 4 "$s" "the box Shift+Tab was heading for"
 # A click into another box.
 retype "$at_buyin" 1q
 click_at "$setup" $at_addon
-answer_box
+answer_next_box key "$setup"
 expect_told 'Box "Buy-In": "1q" is not a whole number.'
 xdotool type 20
 s=$(state)
@@ -89,7 +75,7 @@ expect_value AddOnCost 10 "$s" "the box clicked"
 # next key replaces it rather than the blinds table's first cell.
 retype "$at_symbol" "Ł"
 xdotool key Tab
-answer_box
+answer_next_box click "$setup"
 expect_told 'Box "Currency Symbol": the character "Ł" (U+0141) cannot be stored in the files.'
 xdotool type "R"
 s=$(state)
@@ -100,7 +86,7 @@ click_at "$setup" $at_blind2
 xdotool key F2 ctrl+a
 xdotool type abc
 xdotool key Tab
-answer_box
+answer_next_box key "$setup"
 expect_told 'Blinds table row 2: "Small Blind" "abc" is not a whole number.'
 xdotool type 60
 xdotool key Return
@@ -114,7 +100,7 @@ row2=$(grep -o '<ROW [^>]*>' "$work/app/DefaultBlinds.xml" | sed -n 2p)
 told=$(boxes_told)
 retype "$at_buyin" abc
 click_at "$setup" $at_hide
-answer_box
+answer_next_box click "$setup"
 expect_told 'Box "Buy-In": "abc" is not a whole number.'
 (( $(boxes_told) == told + 1 )) || fail "not one box on Hide Window: $(cat "$work/boxes.log")"
 grep -q "is not a valid integer value" "$work/boxes.log" && fail "a bare conversion error was shown"
@@ -122,7 +108,7 @@ xdotool search --onlyvisible --name "^$setup_title\$" >/dev/null || fail "the se
 xdotool type 10
 retype "$at_symbol" "₹"
 click_at "$setup" $at_hide
-answer_box
+answer_next_box key "$setup"
 expect_told 'Box "Currency Symbol": the character "₹" (U+20B9) cannot be stored in the files.'
 xdotool search --onlyvisible --name "^$setup_title\$" >/dev/null || fail "the set-up window closed on a refused symbol"
 s=$(state)

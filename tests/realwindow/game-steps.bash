@@ -177,8 +177,9 @@ box_answered() {
 
 # The next message box answered as the operator would, under a window manager
 # (start_wm): Return once the box has the keyboard, which the window manager
-# gives it, or a click on its OK button.
-answer_next_box() { # key|click
+# gives it, or a click on its OK button. With a window id, waits until that
+# window has the keyboard again.
+answer_next_box() { # key|click [window]
   local box focus
   box=$(next_box)
   for _ in $(seq 50); do
@@ -198,7 +199,11 @@ answer_next_box() { # key|click
   # The window manager hands the keyboard on to a window of the program.
   for _ in $(seq 50); do
     focus=$(xdotool getwindowfocus 2>/dev/null || true)
-    [[ -n "$focus" && "$focus" != "$box" ]] && xdotool getwindowname "$focus" >/dev/null 2>&1 && break
+    if [[ -n "${2:-}" ]]; then
+      [[ "$focus" == "$2" ]] && break
+    else
+      [[ -n "$focus" && "$focus" != "$box" ]] && xdotool getwindowname "$focus" >/dev/null 2>&1 && break
+    fi
     sleep 0.1
   done
 }

@@ -38,6 +38,16 @@ bool leaveSetupWindow(const std::string& way)
     return !StartForm->isVisible();
 }
 
+// The set-up window has the keys, in box, its text selected to be typed over.
+void selectInSetupWindow(QLineEdit* box)
+{
+    StartForm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+    box->setFocus();
+    ASSERT_TRUE(box->hasFocus());
+    box->selectAll();
+}
+
 const std::string LoadMessage =
     "Last game state and prize pool will now be loaded. This is useful if your computer crashed mid-game. "
     "Starting the game now will not cause any prize values to rezero. Use in conjunction with load "
@@ -494,11 +504,8 @@ TEST_F(GameState, ACurrencySymbolTheFilesCannotHoldIsRefusedOnLeavingItsBox)
     BoxScript::clear();
     std::string savedWhileTyping;
     ASSERT_TRUE(inSetupWindow([&] {
-        StartForm->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
         QLineEdit* box = StartForm->CurrencySymbol;
-        box->setFocus();
-        box->selectAll();
+        ASSERT_NO_FATAL_FAILURE(selectInSetupWindow(box));
         QTest::keyClick(box, Qt::Key_Z);
         box->insert(QString::fromUtf8("\xC5\x82")); // no key of the test keyboard types it
         seconds(1);
@@ -533,11 +540,8 @@ TEST_F(GameState, EveryWayOutRefusesACurrencySymbolTheFilesCannotHoldBeforeItIsS
         std::string prizeWhileTyping;
         bool stayedOpen = false;
         ASSERT_TRUE(inSetupWindow([&] {
-            StartForm->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
             QLineEdit* box = StartForm->CurrencySymbol;
-            box->setFocus();
-            box->selectAll();
+            ASSERT_NO_FATAL_FAILURE(selectInSetupWindow(box));
             box->insert(QString::fromUtf8("\xE2\x82\xB9"));
             seconds(1);
             prizeWhileTyping = textOf(Form1->PrizeLabel);
@@ -663,10 +667,7 @@ TEST_F(GameState, ABoxLeftOrClosedOnAWrongTextIsToldOnceAndSavedWithItsLastWhole
         BoxScript::clear();
         bool stayedOpen = false;
         ASSERT_TRUE(inSetupWindow([&] {
-            StartForm->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
-            StartForm->StartingChips->setFocus();
-            StartForm->StartingChips->selectAll();
+            ASSERT_NO_FATAL_FAILURE(selectInSetupWindow(StartForm->StartingChips));
             QTest::keyClicks(StartForm->StartingChips, "1k");
             seconds(1);
             EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
