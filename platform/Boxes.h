@@ -37,6 +37,9 @@ void ShowUnknownException();
 // opened; windows shown while it is open (the member list opened from the
 // set-up window) take input.
 int ShowModal(QDialog* dialog);
+// True while a window shown with ShowModal blocks window: it takes no input
+// and is not to be raised.
+bool isBlockedByModal(const QWidget* window);
 // Test seam: when set, ShowModal shows the window, blocks the others and calls
 // the driver in place of waiting; a window still open when it returns is
 // rejected. An empty function switches it off.

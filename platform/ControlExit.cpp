@@ -1,8 +1,10 @@
 #include "platform/ControlExit.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/Boxes.h"
@@ -57,6 +59,67 @@ bool within(const QWidget* widget, const QWidget* control)
     return false;
 }
 
+// After a refusal: the press that moved the focus out of the refused box is
+// still being delivered (the focus moves before the press reaches the
+// control it was aimed at). It and its release are dropped, so the box alone
+// answered that click.
+class DropLeavingPress : public QObject {
+public:
+    static void start(QWidget* keep)
+    {
+        auto* drop = new DropLeavingPress(keep);
+        qApp->installEventFilter(drop);
+        // The press in flight is delivered before the next pass of the loop.
+        QTimer::singleShot(0, drop, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override
+    {
+        if (!receiver->isWidgetType() || within(static_cast<QWidget*>(receiver), keep_))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            pressDropped_ = true;
+            return true;
+        case QEvent::MouseButtonRelease:
+            if (pressDropped_)
+                deleteLater();
+            return pressDropped_;
+        default:
+            return false;
+        }
+    }
+
+private:
+    explicit DropLeavingPress(QWidget* keep) : QObject(qApp), keep_(keep) {}
+
+    QPointer<QWidget> keep_;
+    bool pressDropped_ = false;
+};
+
+void closePopups()
+{
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!popup->close())
+            break;
+}
+
+// Call before the box: a mouse button is down while a click is taking the
+// operator out of the box.
+bool leavingByClick()
+{
+    return QGuiApplication::mouseButtons() != Qt::NoButton;
+}
+
+void afterRefusal(QWidget* control, bool byClick)
+{
+    closePopups();
+    if (byClick)
+        DropLeavingPress::start(control);
+}
+
 } // namespace
 
 void bindControlExit(QWidget* control, std::function<void()> handler)
@@ -78,7 +141,8 @@ void returnFocusTo(QWidget* control)
     if (!control || !control->isVisible() || !control->isEnabled())
         return;
     const Returning program;
-    control->activateWindow();
+    if (!isBlockedByModal(control))
+        control->activateWindow();
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
@@ -89,8 +153,41 @@ void returnFocusToCell(StringGrid* grid, int col, int row)
     if (!grid || !grid->isVisible() || !grid->isEnabled() || row < 1 || row >= grid->RowCount() || col < 0 || col >= grid->ColCount())
         return;
     const Returning program;
-    grid->activateWindow();
+    if (!isBlockedByModal(grid))
+        grid->activateWindow();
     grid->FocusCell(col, row);
+}
+
+void RefuseText(QWidget* control, const std::string& message)
+{
+    const bool byClick = leavingByClick();
+    ShowMessage(message);
+    afterRefusal(control, byClick);
+    returnFocusTo(control);
+}
+
+void RefuseText(QWidget* control, const QString& message)
+{
+    const bool byClick = leavingByClick();
+    ShowUnicodeMessage(message);
+    afterRefusal(control, byClick);
+    returnFocusTo(control);
+}
+
+void RefuseCell(StringGrid* grid, int col, int row, const std::string& message)
+{
+    const bool byClick = leavingByClick();
+    ShowMessage(message);
+    afterRefusal(grid, byClick);
+    returnFocusToCell(grid, col, row);
+}
+
+void RefuseCell(StringGrid* grid, int col, int row, const QString& message)
+{
+    const bool byClick = leavingByClick();
+    ShowUnicodeMessage(message);
+    afterRefusal(grid, byClick);
+    returnFocusToCell(grid, col, row);
 }
 
 bool RefuseOutsideCodePage(const std::vector<TypedText>& texts, const QString& closing)
@@ -98,7 +195,6 @@ bool RefuseOutsideCodePage(const std::vector<TypedText>& texts, const QString& c
     const QString refusal = codePageRefusal(texts, closing);
     if (refusal.isEmpty())
         return false;
-    ShowUnicodeMessage(refusal);
-    returnFocusTo(firstRefusedEdit(texts));
+    RefuseText(firstRefusedEdit(texts), refusal);
     return true;
 }

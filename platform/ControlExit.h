@@ -5,6 +5,7 @@
 // focus moving to another window, is no exit.
 #include <QString>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -22,6 +23,17 @@ void bindControlExit(QWidget* control, std::function<void()> handler);
 // control is left as it is.
 void returnFocusTo(QWidget* control);
 void returnFocusToCell(StringGrid* grid, int col, int row);
+
+// The one way a window refuses the text of one of its boxes (or cells):
+// shows message (code-page bytes; a QString is shown as typed) and then hands
+// the keys back to the box with its whole text selected. Whatever was taking
+// the operator out of the box does nothing more: the click that was pressing
+// a button, a radio button or a drop-down's arrow is dropped, a drop-down
+// list it opened is closed.
+void RefuseText(QWidget* control, const std::string& message);
+void RefuseText(QWidget* control, const QString& message);
+void RefuseCell(StringGrid* grid, int col, int row, const std::string& message);
+void RefuseCell(StringGrid* grid, int col, int row, const QString& message);
 
 // Shows the refusal of the texts the files' code page cannot hold, if any
 // (codePageRefusal), and hands the keys to the first box it names; true when

@@ -98,7 +98,7 @@ protected:
         return true;
     }
 
-private:
+public:
     bool isBlocked(const QWidget* window) const {
         for (const auto& session : sessions_)
             for (const auto& w : session)
@@ -107,6 +107,7 @@ private:
         return false;
     }
 
+private:
     std::list<Blocked> sessions_; // stable addresses while nested
 };
 
@@ -136,6 +137,10 @@ private:
 };
 
 } // namespace
+
+bool isBlockedByModal(const QWidget* window) {
+    return window && blocker().isBlocked(window->window());
+}
 
 void setModalDriverForTests(std::function<void(QDialog*)> d) {
     driver() = std::move(d);

@@ -9,7 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/Boxes.h"
 #include "platform/StringGrid.h"
+#include "PlatformTestSupport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -116,6 +123,97 @@ TEST_F(RefusingWindow, ACellOutsideTheGridOrItsHeaderMovesNothing)
         returnFocusToCell(grid, col, row);
         EXPECT_EQ(QApplication::focusWidget(), refused) << col << "," << row;
     }
+}
+
+// A box refusing "abc" through RefuseText: whatever way out the operator
+// took, the box is answered and the keys are back in it with its text
+// selected; the button, radio button or drop-down that was the way out did
+// nothing. (A button's access key moves no focus: its handler checks.)
+class RefuseTextWindow : public ScriptedBoxes {
+public:
+    void SetUp() override
+    {
+        ScriptedBoxes::SetUp();
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{refused, other, button, radio, combo})
+            layout->addWidget(w);
+        combo->addItems({"25/50+0", "50/100+0"});
+        QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+        bindControlExit(refused, [this] {
+            if (refused->text() == "abc")
+                RefuseText(refused, std::string("Box \"Refused\": \"abc\" is not a whole number."));
+        });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        refused->setFocus();
+        QTest::keyClicks(refused, "abc");
+    }
+
+    void expectKeysBack()
+    {
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Box \"Refused\": \"abc\" is not a whole number."});
+        EXPECT_EQ(QApplication::focusWidget(), refused);
+        EXPECT_EQ(refused->selectedText(), "abc");
+        EXPECT_EQ(clicks, 0);
+        EXPECT_FALSE(radio->isChecked());
+        EXPECT_EQ(combo->currentIndex(), 0);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), "12");
+        EXPECT_EQ(refused->text(), "12");
+        EXPECT_EQ(other->text(), "");
+    }
+
+    QWidget window;
+    QLineEdit* refused = new QLineEdit;
+    QLineEdit* other = new QLineEdit;
+    QPushButton* button = new QPushButton("&Go");
+    QRadioButton* radio = new QRadioButton("Radio");
+    QComboBox* combo = new QComboBox;
+    int clicks = 0;
+};
+
+TEST_F(RefuseTextWindow, TheWayOutDoesNothingAndTheKeysAreBack)
+{
+    const struct {
+        const char* way;
+        std::function<void(RefuseTextWindow*)> leave;
+    } ways[] = {
+        {"Tab", [](RefuseTextWindow* t) { QTest::keyClick(t->refused, Qt::Key_Tab); }},
+        {"click into another box", [](RefuseTextWindow* t) { QTest::mouseClick(t->other, Qt::LeftButton); }},
+        {"click on a button", [](RefuseTextWindow* t) { QTest::mouseClick(t->button, Qt::LeftButton); }},
+        {"click on a radio button", [](RefuseTextWindow* t) { QTest::mouseClick(t->radio, Qt::LeftButton); }},
+        {"click on a drop-down's arrow",
+         [](RefuseTextWindow* t) {
+             QTest::mouseClick(t->combo, Qt::LeftButton, {}, QPoint(t->combo->width() - 6, t->combo->height() / 2));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        BoxScript::clear();
+        refused->setText("abc");
+        refused->setFocus();
+        way.leave(this);
+        QTest::qWait(20);
+        expectKeysBack();
+    }
+}
+
+TEST_F(RefuseTextWindow, AWindowBehindAModalWindowIsNotRaisedForTheKeys)
+{
+    QDialog modal;
+    bool blockedAtRefusal = false;
+    setModalDriverForTests([&](QDialog*) {
+        blockedAtRefusal = isBlockedByModal(refused);
+        RefuseText(refused, QStringLiteral("₹ refused"));
+        modal.accept();
+    });
+    ShowModal(&modal);
+    setModalDriverForTests({});
+    EXPECT_TRUE(blockedAtRefusal);
+    EXPECT_FALSE(isBlockedByModal(refused));
+    ASSERT_EQ(BoxScript::shown().size(), 1u);
+    EXPECT_TRUE(BoxScript::shown()[0].utf8);
 }
 
 } // namespace
