@@ -1,5 +1,6 @@
 #include "clock/SetupWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -237,6 +238,10 @@ TStartForm::TStartForm(QWidget* owner)
       SaveDialog1(new TFileDialog(FileDialogKind::Save, this))
 {
     setupUi(this);
+    // A window of its own rather than a dialog over the main window: a window
+    // manager minimises a dialog's owner with it, and the clock must stay on
+    // the screen whatever happens to this window.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     move(50, 50);
     PlayerRegistations->setItems({"Yes", "No"});
     PlayerRegistations->setItemIndex(1);
@@ -572,6 +577,43 @@ bool TStartForm::tableSavable(StringGrid* table)
 const std::string& TStartForm::appDir() const
 {
     return Form1->AppDir;
+}
+
+bool TStartForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // No longer kept above the main window by the window manager: while this
+    // window shuts the main window off, the main window taking activation
+    // brings this one back over it, and a click on the clock brings it back
+    // from the taskbar. Minimised, it leaves the clock on the screen.
+    auto* owner = qobject_cast<QWidget*>(parent());
+    if (!owner || !isVisible() || !isBlockedByModal(owner) || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    const bool onOwner = static_cast<QWidget*>(watched)->window() == owner;
+    if (event->type() == QEvent::WindowActivate && watched == owner && !isMinimized()) {
+        raise();
+        activateWindow();
+    } else if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TStartForm::showEvent(QShowEvent* event)
+{
+    // After the modal showing has begun, so that this sees the clicks on the
+    // main window before they are dropped.
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void TStartForm::hideEvent(QHideEvent* event)
+{
+    // Minimised is still shown (the window system hides it).
+    if (!event->spontaneous())
+        qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
 }
 
 void TStartForm::closeEvent(QCloseEvent* event)
