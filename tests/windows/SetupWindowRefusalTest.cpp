@@ -218,3 +218,62 @@ TEST_F(SetupRefusal, ARefusalQuotesTheTextAsTyped)
         c.box->setText(good);
     }
 }
+
+TEST_F(SetupRefusal, ANewRowFilledWithTabIsCheckedCellByCellAndWholeWhenLeft)
+{
+    StringGrid* table = StartForm->BlindsGrid;
+    ASSERT_NO_FATAL_FAILURE(keysIn(table));
+    // Types into the cell that has the keys and ends the edit with key.
+    auto type = [](const char* text, Qt::Key key) {
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        editor->del();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, key);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    table->FocusCell(0, 5);
+    ASSERT_NO_FATAL_FAILURE(type("200", Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(type("400", Qt::Key_Tab));
+    EXPECT_EQ(messages(), std::vector<std::string>{});
+    // A wrong cell is told as it is left, though the row goes on.
+    ASSERT_NO_FATAL_FAILURE(type("5O", Qt::Key_Tab));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Blinds table row 5: \"Ante\" \"5O\" is not a whole number."});
+    EXPECT_EQ(cellWithKeys(), std::make_pair(2, 5));
+    ASSERT_NO_FATAL_FAILURE(type("50", Qt::Key_Tab));
+    ASSERT_NO_FATAL_FAILURE(type("20", Qt::Key_Return));
+    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_EQ(StartForm->StartingBlinds->itemText(5), "200/400+50");
+
+    // A row left half filled is told whole.
+    BoxScript::clear();
+    table->FocusCell(0, 6);
+    ASSERT_NO_FATAL_FAILURE(type("300", Qt::Key_Return));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Blinds table row 6: \"Big Blind\" \"\" is not a whole number."});
+    EXPECT_EQ(cellWithKeys(), std::make_pair(1, 6));
+}
+
+TEST_F(SetupRefusal, MinimisedTheSetupWindowLeavesTheClockShownAndAClickOnTheClockBringsItBack)
+{
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    bool minimised = false, broughtBack = false;
+    ASSERT_TRUE(inSetupWindow([&] {
+        // Not a dialog over the main window: a window manager minimises a
+        // dialog's owner with it.
+        EXPECT_EQ(StartForm->windowType(), Qt::Window);
+        StartForm->showMinimized();
+        QCoreApplication::processEvents();
+        minimised = StartForm->isMinimized();
+        EXPECT_TRUE(Form1->isVisible());
+        EXPECT_FALSE(Form1->isMinimized());
+        QTest::mouseClick(Form1->PrizeLabel, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        broughtBack = !StartForm->isMinimized() && StartForm->isVisible();
+        StartForm->HideButtonClick(StartForm);
+    }));
+    EXPECT_TRUE(minimised);
+    EXPECT_TRUE(broughtBack);
+}
