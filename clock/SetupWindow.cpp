@@ -585,18 +585,21 @@ const std::string& TStartForm::appDir() const
 
 bool TStartForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // No longer kept above the main window by the window manager: while this
-    // window shuts the main window off, the main window taking activation
-    // brings this one back over it, and a click on the clock brings it back
-    // from the taskbar. Minimised, it leaves the clock on the screen.
+    // The window manager no longer keeps this window above the main window:
+    // while this one shuts the main window off, the main window taking
+    // activation brings this one back over it. Minimised, it leaves the clock
+    // on the screen until a click on the clock brings it back.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowActivate && type != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
     auto* owner = qobject_cast<QWidget*>(parent());
-    if (!owner || !isVisible() || !isBlockedByModal(owner) || !watched->isWidgetType())
+    if (!owner || !isVisible() || !watched->isWidgetType() || !isBlockedByModal(owner))
         return QDialog::eventFilter(watched, event);
     const bool onOwner = static_cast<QWidget*>(watched)->window() == owner;
-    if (event->type() == QEvent::WindowActivate && watched == owner && !isMinimized()) {
+    if (type == QEvent::WindowActivate && watched == owner && !isMinimized()) {
         raise();
         activateWindow();
-    } else if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
+    } else if (type == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
         showNormal();
         raise();
         activateWindow();
