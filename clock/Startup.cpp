@@ -50,20 +50,25 @@ void CreateForms()
 
 void DestroyForms()
 {
-    // The secondary windows are owned by the main window.
-    delete Form1;
-    Form1 = nullptr;
-    StartForm = nullptr;
-    AddPlayerForm = nullptr;
-    AddOnForm = nullptr;
-    AddPlayerFromList = nullptr;
-    ResultsForm = nullptr;
-    EditPlayerFrm = nullptr;
-    TimeBlindsForm = nullptr;
-    SyncForm = nullptr;
-    ResponseForm = nullptr;
-    ChangePlayerIDForm = nullptr;
-    UploadGameResultsForm = nullptr;
-    PrizeSplitCalculation = nullptr;
-    LicenseForm = nullptr;
+    // Last created first, the main window last: a window whose destruction
+    // still runs a handler (an open cell editor commits as it goes) finds the
+    // windows made before it alive.
+    auto destroy = [](auto*& window) {
+        delete window;
+        window = nullptr;
+    };
+    destroy(LicenseForm);
+    destroy(PrizeSplitCalculation);
+    destroy(UploadGameResultsForm);
+    destroy(ChangePlayerIDForm);
+    destroy(ResponseForm);
+    destroy(SyncForm);
+    destroy(TimeBlindsForm);
+    destroy(EditPlayerFrm);
+    destroy(ResultsForm);
+    destroy(AddPlayerFromList);
+    destroy(AddOnForm);
+    destroy(AddPlayerForm);
+    destroy(StartForm);
+    destroy(Form1);
 }
