@@ -1,5 +1,7 @@
 #include "clock/Startup.h"
 
+#include <QApplication>
+
 #include "clock/MainWindow.h"
 #include "clock/ResponseWindow.h"
 #include "clock/PrizeSplitWindow.h"
@@ -53,6 +55,9 @@ void DestroyForms()
     // Last created first, the main window last: a window whose destruction
     // still runs a handler (an open cell editor commits as it goes) finds the
     // windows made before it alive.
+    // A cell editor that has the keys commits now, while every window lives.
+    if (QWidget* keys = QApplication::focusWidget())
+        keys->clearFocus();
     auto destroy = [](auto*& window) {
         delete window;
         window = nullptr;
