@@ -18,6 +18,13 @@ one_run() {
   printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>%s</FIELDS><PARAMS/></METADATA><ROWDATA>%s</ROWDATA></DATAPACKET>' \
     "$member_fields" '<ROW PlayerID="1001" Surname="Brown" GivenName="Cy"/><ROW PlayerID="1002" Surname="Green" GivenName="Di"/>' \
     > "$app/Export/NewPlayers.xml"
+  printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>%s</FIELDS><PARAMS/></METADATA><ROWDATA>%s</ROWDATA></DATAPACKET>' \
+    '<FIELD attrname="PlayerID" fieldtype="i4"/><FIELD attrname="FinishPos" fieldtype="i4"/>' '<ROW PlayerID="1" FinishPos="1"/>' \
+    > "$app/Export/RegisteredPlayers(2010-05-21).xml"
+  printf '<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>%s</FIELDS><PARAMS/></METADATA><ROWDATA>%s</ROWDATA></DATAPACKET>' \
+    '<FIELD attrname="FinishPos" fieldtype="i4"/><FIELD attrname="PrizeValue" fieldtype="i4"/>' '<ROW FinishPos="1" PrizeValue="100"/>' \
+    > "$app/Export/EventPrizes/RegisteredPrizes(2010-05-21).xml"
+  rm -rf "$app/Export/OldResults"
 
   start_display "$size"
   start_wm
@@ -74,6 +81,22 @@ New player upload complete. A player list will now be downloaded
 Players list download complete. Any player detail updates required will now be made
 Updating players complete. Now upload game results."
   [[ "$told" == "$expected" ]] || fail "boxes: $(cat "$work/boxes.log")"
+
+  # An upload whose archive copy cannot be written, after the league took
+  # it: once its box is answered the keys are on the upload button again.
+  sleep 0.5
+  click_at "$upload" 150 60
+  click_at "$upload" 150 256
+  click_at "$upload" 144 436
+  answer_next_box key
+  sleep 0.5
+  keep_screenshot UploadFailed"$size"
+  xdotool key space
+  answer_next_box key
+  [[ $(grep -c "^/UploadResults.php" "$work/league.log") == 2 ]] || fail "Space did not upload again: $(cat "$work/league.log")"
+  told=$(cut -f3 "$work/boxes.log" | tail -n2)
+  [[ "$told" == $'Error while attempting to upload results file...\nError while attempting to upload results file...' ]] \
+    || fail "boxes: $(cat "$work/boxes.log")"
 
   click_at "$upload" 411 436 # "Finished Uploading Results"
   wait_gone "Upload Game Results"
