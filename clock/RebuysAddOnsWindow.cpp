@@ -3,6 +3,7 @@
 #include "clock/MainWindow.h"
 #include "clock/PrizeSplitWindow.h"
 #include "clock/SetupWindow.h"
+#include "platform/Boxes.h"
 #include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
@@ -33,7 +34,7 @@ bool typedNumber(QLineEdit* box, int32_t& value)
         value = numberIn(box);
         return true;
     } catch (const EConvertError& e) {
-        RefuseText(box, e.Message + ".");
+        RefuseText(box, [&] { ShowException(e); });
         return false;
     }
 }

@@ -205,7 +205,7 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         const std::string notSaved = "Error - Could not save file! Possibly wrong date format used for date of "
                                      "birth. FOrmat should match your computer settings.";
         if (untaken)
-            RefuseText(untaken, notSaved);
+            RefuseText(untaken, [&] { ShowSystemMessage(notSaved); });
         else
             ShowSystemMessage(notSaved);
     }

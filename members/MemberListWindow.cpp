@@ -488,7 +488,7 @@ void TAddPlayerFromList::ClearNewMemberFields()
 {
     for (QLineEdit* edit : {NMemberNumber, NSurname, NGivenName, NKnownAs, NDOB, NMobile, NStreetAddress, NSuburb})
         edit->setText("");
-    setTextOf(NState, textOf(StartForm->DefaultState));
+    setTextOf(NState, StartForm->DefaultStateText());
     NPostCode->setText("");
     NEmail->setText("");
 }
@@ -549,7 +549,7 @@ void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
         PlayerList->SetFiltered(true);
         PlayerList->First();
         if (!PlayerList->Eof()) {
-            RefuseText(NMemberNumber, std::string("Member ID already in database! Could not add member..."));
+            RefuseText(NMemberNumber, [] { ShowSystemMessage("Member ID already in database! Could not add member..."); });
             AddAndRegisterBtn->LoadPicture(plain);
         } else {
             addMember(n);
@@ -601,7 +601,7 @@ void TAddPlayerFromList::addMember(int32_t n)
             const std::string notSaved = "Error - Could not save file! Data entered may not be valid or date of "
                                          "birth not in the date format your computer is set up for.";
             if (untaken)
-                RefuseText(untaken, notSaved);
+                RefuseText(untaken, [&] { ShowSystemMessage(notSaved); });
             else
                 ShowSystemMessage(notSaved);
             AddAndRegisterBtn->LoadPicture(appDir() + "//images//AddAndRegisterBtn.jpg");

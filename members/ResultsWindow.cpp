@@ -519,8 +519,8 @@ void TResultsForm::Button1Click(TObject*)
     try {
         t = numberIn(SetPos);
     } catch (const EConvertError& e) {
-        // The class library's conversion error, told as its exception box words it.
-        RefuseText(SetPos, e.Message + ".");
+        // The class library's conversion error, in its exception box.
+        RefuseText(SetPos, [&] { ShowException(e); });
         return;
     }
     const int32_t n = runners();

@@ -83,10 +83,12 @@ protected:
         case QEvent::MouseButtonDblClick:
             pressDropped_ = true;
             return true;
-        case QEvent::MouseButtonRelease:
-            if (pressDropped_)
-                deleteLater();
+        case QEvent::MouseButtonRelease: {
+            // The click has ended: nothing more to drop.
+            qApp->removeEventFilter(this);
+            deleteLater();
             return pressDropped_;
+        }
         default:
             return false;
         }
@@ -170,6 +172,14 @@ void RefuseText(QWidget* control, const QString& message)
 {
     const bool byClick = leavingByClick();
     ShowUnicodeMessage(message);
+    afterRefusal(control, byClick);
+    returnFocusTo(control);
+}
+
+void RefuseText(QWidget* control, const std::function<void()>& showBox)
+{
+    const bool byClick = leavingByClick();
+    showBox();
     afterRefusal(control, byClick);
     returnFocusTo(control);
 }

@@ -34,6 +34,9 @@ void RefuseText(QWidget* control, const std::string& message);
 void RefuseText(QWidget* control, const QString& message);
 void RefuseCell(StringGrid* grid, int col, int row, const std::string& message);
 void RefuseCell(StringGrid* grid, int col, int row, const QString& message);
+// The same where the box is of another kind (the system box, the exception
+// box): showBox shows it.
+void RefuseText(QWidget* control, const std::function<void()>& showBox);
 
 // Shows the refusal of the texts the files' code page cannot hold, if any
 // (codePageRefusal), and hands the keys to the first box it names; true when

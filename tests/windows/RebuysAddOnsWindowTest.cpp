@@ -235,22 +235,21 @@ TEST_F(AddOns, TotalsWrapAtThirtyTwoBits)
 
 // Each box whose text a click reads, set to a text that is no whole number:
 // the click is refused with the conversion error, shown once, and changes
-// nothing, the game state file included. A box of this window is refused
-// there; the set-up window's settings and the read-only counts go to the
-// exception box.
+// nothing, the game state file included; a box of this window gets the keys
+// back.
 TEST_F(AddOns, TextThatIsNoWholeNumberChangesNothingAndSaysSoOnce)
 {
-    struct Case { QLineEdit* box; QPushButton* twin; BoxKind kind; };
+    struct Case { QLineEdit* box; QPushButton* twin; };
     const Case cases[] = {
-        {StartForm->RebuyCost, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
-        {StartForm->RebuyChips, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
-        {AddOnForm->NumRebuys, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
-        {AddOnForm->NumberOfAddOns, AddOnForm->BtnAddOn, BoxKind::MessageDialog},
-        {StartForm->AddOnCost, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
-        {StartForm->AddOnChips, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
-        {AddOnForm->NumAddOns, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
-        {AddOnForm->AddOnAmount, AddOnForm->AddOnButton, BoxKind::MessageDialog},
-        {AddOnForm->CashToAdd, AddOnForm->BtnAddToPrize, BoxKind::MessageDialog},
+        {StartForm->RebuyCost, AddOnForm->BtnRebuy},
+        {StartForm->RebuyChips, AddOnForm->BtnRebuy},
+        {AddOnForm->NumRebuys, AddOnForm->BtnRebuy},
+        {AddOnForm->NumberOfAddOns, AddOnForm->BtnAddOn},
+        {StartForm->AddOnCost, AddOnForm->BtnAddOn},
+        {StartForm->AddOnChips, AddOnForm->BtnAddOn},
+        {AddOnForm->NumAddOns, AddOnForm->BtnAddOn},
+        {AddOnForm->AddOnAmount, AddOnForm->AddOnButton},
+        {AddOnForm->CashToAdd, AddOnForm->BtnAddToPrize},
     };
     AddOnForm->BtnRebuyClick(AddOnForm->BtnRebuy);
     AddOnForm->BtnAddOnClick(AddOnForm->BtnAddOn);
@@ -264,7 +263,7 @@ TEST_F(AddOns, TextThatIsNoWholeNumberChangesNothingAndSaysSoOnce)
         c.twin->click();
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"'12abc' is not a valid integer value."});
         ASSERT_EQ(BoxScript::shown().size(), 1u);
-        EXPECT_EQ(BoxScript::shown()[0].kind, c.kind);
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
         EXPECT_EQ(BoxScript::shown()[0].caption, "Tavendor Dealvane");
         EXPECT_TRUE(snapshot() == before);
         EXPECT_FALSE(std::filesystem::exists(path("CurrentGameState.xml")));

@@ -175,12 +175,11 @@ TEST_F(ResultsWindow, TextThatIsNoWholeNumberStopsTheActionBeforeAnyChange)
         PictureButton* button;
         int member;
         bool stillIn;
-        BoxKind kind;
     };
     const Case cases[] = {
-        {"six", "3", ResultsForm->LeftLeftBtn, 1, true, BoxKind::ExceptionBox},
-        {"six", "3", ResultsForm->DownBtn, 3, false, BoxKind::ExceptionBox},
-        {"6", "3rd", ResultsForm->FinishPosBtn, 3, false, BoxKind::MessageDialog},
+        {"six", "3", ResultsForm->LeftLeftBtn, 1, true},
+        {"six", "3", ResultsForm->DownBtn, 3, false},
+        {"6", "3rd", ResultsForm->FinishPosBtn, 3, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runners + std::string(" ") + c.setPos);
@@ -190,7 +189,7 @@ TEST_F(ResultsWindow, TextThatIsNoWholeNumberStopsTheActionBeforeAnyChange)
         BoxScript::clear();
         click(c.button);
         ASSERT_FALSE(BoxScript::shown().empty());
-        EXPECT_EQ(BoxScript::shown()[0].kind, c.kind);
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
         EXPECT_NE(BoxScript::shown()[0].text.find("is not a valid integer value"), std::string::npos);
         EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - 6");
         EXPECT_FALSE(std::filesystem::exists(registrationPath()));
@@ -211,8 +210,7 @@ TEST_F(ResultsWindow, SetWithTextThatIsNoWholeNumberTellsItOnce)
         enter(ResultsForm->FinishPosBtn);
         click(ResultsForm->FinishPosBtn);
         ASSERT_EQ(BoxScript::shown().size(), 1u);
-        EXPECT_EQ(BoxScript::shown()[0].kind,
-                  c.runners == std::string("6") ? BoxKind::MessageDialog : BoxKind::ExceptionBox);
+        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
         EXPECT_EQ(BoxScript::shown()[0].text,
                   "'" + std::string(c.runners == std::string("6") ? c.setPos : c.runners) +
                       "' is not a valid integer value.");
