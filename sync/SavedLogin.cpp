@@ -242,9 +242,8 @@ void SavedLogin::FormShow(LoginControls& controls)
         ShowMessage(UnreadablePasswordText);
     }
     // A login shown ticked is the tick's: without a keyring the password
-    // typed next is not saved, and the operator hears it now, unless the
-    // unreadable saved one just told of the keyring.
-    if (controls.Ticked() && !keptPass_ && !toldNoKeyring_ && !keyringReachable()) {
+    // typed next is not saved, and the operator hears it now.
+    if (controls.Ticked() && !toldNoKeyring_ && !keyringReachable()) {
         toldNoKeyring_ = true;
         ShowMessage(NoKeyringText);
     }

@@ -107,10 +107,14 @@ TEST(NoSecretService, SavedPasswordIsKeptAndToldOnce)
     EXPECT_EQ(window.user, "club");
     EXPECT_EQ(window.pass, "");
     EXPECT_EQ(read(), before);
+    // The password typed next cannot be saved either: told as the window
+    // shows, never between its keys.
     EXPECT_EQ(BoxScript::texts(),
               (std::vector<std::string>{"The saved password cannot be read: the desktop's keyring (Secret Service) is "
                                         "not available or holds another key. Type the password to use it; the saved "
-                                        "one is kept until you change it."}));
+                                        "one is kept until you change it.",
+                                        "The password cannot be saved: the desktop's keyring (Secret Service) is not "
+                                        "available. Only the user name is saved."}));
     std::filesystem::remove_all(dir);
 }
 
