@@ -177,9 +177,9 @@ box_answered() {
 
 # The next message box answered as the operator would, under a window manager
 # (start_wm): Return once the box has the keyboard, which the window manager
-# gives it, or a click on its OK button. With a window id, waits until that
-# window has the keyboard again.
-answer_next_box() { # key|click [window]
+# gives it, Escape the same way, or a click on its OK button. With a window
+# id, waits until that window has the keyboard again.
+answer_next_box() { # key|escape|click [window]
   local box focus
   box=$(next_box)
   for _ in $(seq 50); do
@@ -187,9 +187,9 @@ answer_next_box() { # key|click [window]
     sleep 0.1
   done
   sleep 0.3
-  if [[ "$1" == key ]]; then
+  if [[ "$1" == key || "$1" == escape ]]; then
     [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$box" ]] || fail "the box did not get the keyboard"
-    xdotool key Return
+    if [[ "$1" == key ]]; then xdotool key Return; else xdotool key Escape; fi
   else
     local WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"

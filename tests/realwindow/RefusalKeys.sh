@@ -1,0 +1,210 @@
+# Under a window manager: after a box about one box's (or cell's) text, the
+# keys are in that box with its whole text selected, in every window and for
+# every way out of the box. Each row of a table names a window, a box, a text
+# the window refuses, the way out the operator takes, the answer to the box
+# (Return, a click on its OK, Escape) and a good text; the row types the good
+# text at once and reads what the program then saves: the good text replaced
+# the refused one and no other value changed. The set-up window's rows run
+# before a game on a 1024x768 screen and during a game on a 1920x1080 screen.
+# Positions inside the windows come from their fixed designs.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/game-steps.bash"
+
+# A failure names the row it happened in.
+# REFUSAL_ROWS, a pattern, runs only the rows it matches; REFUSAL_SKIP skips
+# the rows it matches.
+row=
+fail() {
+  [[ -n "$row" && -n "${xvfb_pid:-}" ]] && keep_screenshot Failure
+  echo "FAIL: ${row:+[$row] }$*" >&2
+  exit 1
+}
+picked() {
+  [[ -z "${REFUSAL_ROWS:-}" || "$row" =~ $REFUSAL_ROWS ]] &&
+    [[ -z "${REFUSAL_SKIP:-}" || ! "$row" =~ $REFUSAL_SKIP ]]
+}
+
+boxes_told() { [[ -f "$work/boxes.log" ]] && wc -l <"$work/boxes.log" || echo 0; }
+
+# The answers rotate over the rows whose table leaves them to the script,
+# row by row of all the tables, whichever rows run.
+answers=(key click escape)
+rows_read=0
+next_answer() { echo "${answers[rows_read % 3]}"; }
+
+# The attributes of a saved record as name=value lines.
+record_of() { # <file> [<number of the record, 1 unless given>]
+  grep -o '<ROW [^>]*>' "$1" | sed -n "${2:-1}p" | grep -o '[A-Za-z_]*="[^"]*"' | tr -d '"'
+}
+
+# Fails unless the record lines $2 are the lines $1 with the changes $3
+# (name=value lines) and nothing else.
+expect_record() { # <before> <after> <changes> <what>
+  local want=$1 line name
+  while IFS= read -r line; do
+    [[ -z "$line" ]] && continue
+    name=${line%%=*}
+    grep -q "^$name=" <<<"$want" || fail "$4: no $name in the saved record"
+    want=$(sed "s|^$name=.*|$line|" <<<"$want")
+  done <<<"$3"
+  [[ "$2" == "$want" ]] || fail "$4: saved $(diff <(echo "$want") <(echo "$2") | grep '^[<>]' | tr '\n' ' ')"
+}
+
+# A box answered as the row says; the keys then belong to the window $2.
+answer_box() { # <key|click|escape> <window>
+  answer_next_box "$1" "$2"
+}
+
+# ---- The set-up window ------------------------------------------------------
+declare -A at=(
+  [chips]="178 105"  [level]="150 134"  [level_arrow]="239 134" [state]="200 167"
+  [accent_arrow]="239 195" [simple_blinds]="37 366" [buyin]="463 264"
+  [rebuy]="463 290"  [addon]="463 316"  [symbol]="470 489"     [blind2]="559 95"
+  [blinds_default]="747 500" [set_default]="445 549" [hide]="622 549"
+)
+# The saved column of each box the rows use.
+declare -A column_of=([rebuy]=RebuyCost [buyin]=BuyIn [symbol]=CurrencySymbol
+  [state]=DefaultState [level]=StartingBlindLevel)
+config="$work/app/DefaultGameConfig.xml"
+blinds="$work/app/DefaultBlinds.xml"
+
+# Clicks a box of the set-up window, selects its text and types over it.
+setup_type() { # <box> <text>
+  # shellcheck disable=SC2086
+  click_at "$setup" ${at[$1]}
+  sleep 0.2
+  [[ "$1" == blind2 ]] && xdotool key F2
+  xdotool key ctrl+a
+  # A letter outside the keyboard's map is typed through a remapped key:
+  # slowly, so the program has read the new map before the key comes.
+  xdotool type --delay 150 "$2"
+  sleep 0.3
+}
+
+# The way out of the box $2.
+setup_leave() { # <way> <box>
+  local other=chips
+  case $1 in
+    tab) xdotool key Tab ;;
+    shift_tab) xdotool key shift+Tab ;;
+    # shellcheck disable=SC2086
+    click_box) [[ "$2" == blind2 ]] && other=addon; click_at "$setup" ${at[$other]} ;;
+    # shellcheck disable=SC2086
+    level_arrow|accent_arrow|simple_blinds|blinds_default|hide) click_at "$setup" ${at[$1]} ;;
+    close) "$wmclose" "$setup" ;;
+    alt_f4) xdotool key alt+F4 ;;
+    *) fail "no way out '$1'" ;;
+  esac
+}
+
+# Saves the window's boxes as the defaults and prints the saved record (or
+# the saved blinds row 2). A box shown here fails the row.
+setup_saved() { # <box>
+  local told
+  told=$(boxes_told)
+  if [[ "$1" == blind2 ]]; then
+    # shellcheck disable=SC2086
+    click_at "$setup" ${at[blinds_default]}
+    sleep 0.8
+    [[ "$(boxes_told)" == "$told" ]] || fail "saving the blinds told: $(tail -n1 "$work/boxes.log")"
+    grep -o '<ROW [^>]*>' "$blinds"
+  else
+    # shellcheck disable=SC2086
+    click_at "$setup" ${at[set_default]}
+    sleep 0.8
+    [[ "$(boxes_told)" == "$told" ]] || fail "saving the defaults told: $(tail -n1 "$work/boxes.log")"
+    record_of "$config"
+  fi
+}
+
+# One row of the set-up window: box, refused text, way out, answer, good text,
+# and the saved value the good text makes.
+setup_row() { # <box> <bad> <way> <answer> <good> <saved>
+  local before after told change
+  if [[ "$1" == blind2 ]]; then before=$(grep -o '<ROW [^>]*>' "$blinds"); else before=$(record_of "$config"); fi
+  told=$(boxes_told)
+  setup_type "$1" "$2"
+  setup_leave "$3" "$1"
+  answer_box "$4" "$setup"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool search --onlyvisible --name "^$setup_title\$" | grep -qx "$setup" || fail "the window closed"
+  [[ -n "$shot" ]] && { keep_screenshot "$shot"; shot=; }
+  xdotool type --delay 40 "$5"
+  xdotool key Return
+  sleep 0.3
+  after=$(setup_saved "$1")
+  if [[ "$1" == blind2 ]]; then
+    local want
+    want=$(sed '2s/Small_Blind="[^"]*"/Small_Blind="'"$6"'"/' <<<"$before")
+    [[ "$after" == "$want" ]] || fail "the saved blinds are $(diff <(echo "$want") <(echo "$after") | grep '^[<>]' | tr '\n' ' ')"
+  else
+    expect_record "$before" "$after" "${column_of[$1]}=$6" "the defaults"
+  fi
+}
+
+# The set-up window's rows: box | refused text | way out | answer (- rotates)
+# | good text | what it saves. The starting level is saved as its entry.
+setup_rows="
+rebuy|abc|tab|-|22|22
+rebuy|abc|shift_tab|-|23|23
+rebuy|abc|click_box|-|24|24
+rebuy|abc|simple_blinds|-|25|25
+rebuy|abc|blinds_default|-|26|26
+rebuy|abc|hide|-|27|27
+rebuy|abc|close|-|28|28
+rebuy|abc|alt_f4|-|29|29
+buyin|Ł5|tab|-|15|15
+symbol|Ł|tab|-|R|R
+blind2|abc|tab|-|60|60
+blind2|abc|click_box|-|70|70
+rebuy|abc|level_arrow|-|20|20
+rebuy|abc|accent_arrow|-|21|21
+state|NŁW|tab|-|VIC|VIC
+level|7000/14000|tab|-|50/100+0|2
+"
+
+run_setup_rows() { # <phase>
+  local box bad way answer good saved
+  while IFS='|' read -r box bad way answer good saved; do
+    [[ -z "$box" ]] && continue
+    [[ "$answer" == - ]] && answer=$(next_answer)
+    rows_read=$((rows_read + 1))
+    row="set-up window $1: $box \"$bad\", $way, $answer"
+    picked || continue
+    setup_row "$box" "$bad" "$way" "$answer" "$good" "$saved"
+    echo "ok: $row"
+    row=
+  done <<<"$setup_rows"
+}
+
+setup_session() { # <screen> <phase>
+  start_display "$1"
+  start_wm
+  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  start_program
+  main=$(wait_window "$main_title")
+  sleep 1
+  setup=$(open_setup "$main")
+  if [[ "$2" == "during a game" ]]; then
+    type_runners "$setup" 4
+    press_begin "$setup"
+    sleep 0.5
+    setup=$(open_setup "$main")
+  fi
+  shot="Refused$1"
+  run_setup_rows "$2"
+  "$wmclose" "$setup"
+  wait_gone "$setup_title"
+  close_and_wait "$main"
+  [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+setup_session 1024x768 "before a game"
+setup_session 1920x1080 "during a game"
+echo "ok"
