@@ -12,7 +12,7 @@ source "$(dirname "$0")/game-steps.bash"
 
 # A failure names the row it happened in.
 # REFUSAL_ROWS, a pattern, runs only the rows it matches; REFUSAL_SKIP skips
-# the rows it matches.
+# the rows it matches (REFUSAL_SESSIONS at the end picks the program runs).
 row=
 fail() {
   [[ -n "$row" && -n "${xvfb_pid:-}" ]] && keep_screenshot Failure
@@ -205,6 +205,158 @@ setup_session() { # <screen> <phase>
   xvfb_pid=
 }
 
-setup_session 1024x768 "before a game"
-setup_session 1920x1080 "during a game"
+# Ends the program and its display.
+end_session() {
+  close_and_wait "$main"
+  [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
+  kill "$wm_pid" 2>/dev/null || true
+  wait "$wm_pid" 2>/dev/null || true
+  wm_pid=
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
+# ---- The results window's prize table ---------------------------------------
+results_title="Results & Prizes"
+position_box="316 378"
+# The cell (row, column 1 value or 2 description) of the prize table.
+click_prize_cell() { click_at "$results" "$([[ "$2" == 1 ]] && echo 720 || echo 812)" $((48 + 24 * $1)); }
+rows_of() { grep -o '<ROW [^/]*/>' "$1" | tr '\n' ' '; }
+
+# A key of its own for the rupee sign, which the code page lacks: without one
+# xdotool maps a key to it for each press and back at once, and the program
+# may read the key after the mapping is gone.
+bind_rupee_key() {
+  xkbcomp "$DISPLAY" - 2>/dev/null |
+    awk '/^xkb_symbols/ { symbols = 1 }
+         symbols && /^ *key </ && !done { print "    key <I248> { [ U20B9 ] };"; done = 1 }
+         { print }' |
+    xkbcomp -w 0 - "$DISPLAY" || fail "the rupee sign got no key"
+  sleep 0.5
+}
+
+prize_leave() { # <way>
+  case $1 in
+    tab) xdotool key Tab ;;
+    # shellcheck disable=SC2086
+    click_box) click_at "$results" $position_box ;;
+    bust) click_at "$results" 390 33; click_at "$results" 316 97 ;; # a player still in, then bust
+    hide) click_at "$results" 540 375 ;;
+    close) "$wmclose" "$results" ;;
+    *) fail "no way out '$1'" ;;
+  esac
+}
+
+# One row of the prize table: column (1 value, 2 description), refused text,
+# way out, answer, good text. Row 3 of the table takes the texts; the prizes
+# then saved hold the good text in its place, the other prizes as they were,
+# and the busts the registration file holds are as they were.
+declare -A prize=([1v]=250 [1d]=Cash [3v]=2 [3d]=)
+prize_row() { # <column> <bad> <way> <answer> <good>
+  local told registered want
+  told=$(boxes_told)
+  registered=$(rows_of "$registrations")
+  click_prize_cell 3 "$1"
+  xdotool key ctrl+a
+  xdotool type --delay 150 "$2"
+  prize_leave "$3"
+  answer_box "$4" "$results"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool search --onlyvisible --name "^$results_title\$" | grep -qx "$results" || fail "the window closed"
+  [[ -n "$shot" ]] && { keep_screenshot "$shot"; shot=; }
+  xdotool type --delay 40 "$5"
+  xdotool key Return
+  # shellcheck disable=SC2086
+  click_at "$results" $position_box
+  sleep 0.5
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  if [[ "$1" == 1 ]]; then prize[3v]=$5; else prize[3d]=$5; fi
+  want="<ROW FinishPos=\"1\" PrizeValue=\"${prize[1v]}\" Description=\"${prize[1d]}\"/> <ROW FinishPos=\"3\" PrizeValue=\"${prize[3v]}\" Description=\"${prize[3d]}\"/> "
+  [[ "$(rows_of "$prizes")" == "$want" ]] || fail "the prizes saved are $(rows_of "$prizes")"
+  [[ "$(rows_of "$registrations")" == "$registered" ]] || fail "the registrations became $(rows_of "$registrations")"
+}
+
+# column | refused text | way out | answer (- rotates) | good text
+prize_rows="
+1|abc|click_box|-|4
+1|abc|bust|-|5
+1|abc|hide|-|6
+1|abc|close|-|7
+2|₹ gift|click_box|-|Gift1
+2|₹ gift|bust|-|Gift2
+2|₹ gift|close|-|Gift3
+1|abc|tab|-|3
+2|₹ gift|tab|-|Gift
+"
+
+run_prize_rows() {
+  local column bad way answer good
+  while IFS='|' read -r column bad way answer good; do
+    [[ -z "$column" ]] && continue
+    [[ "$answer" == - ]] && answer=$(next_answer)
+    rows_read=$((rows_read + 1))
+    row="prize table: $([[ "$column" == 1 ]] && echo value || echo description) \"$bad\", $way, $answer"
+    picked || continue
+    prize_row "$column" "$bad" "$way" "$answer" "$good"
+    echo "ok: $row"
+    row=
+  done <<<"$prize_rows"
+}
+
+# Five members registered, three of them out, the first prize set; then the
+# rows of the results window.
+results_session() { # <screen>
+  start_display "$1"
+  start_wm
+  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  open_member_list
+  xdotool windowfocus --sync "$list"
+  sleep 0.5
+  for number in 1001 1008 1015 1022 1029; do
+    click_at "$list" 239 78
+    xdotool key ctrl+a
+    xdotool type --delay 40 "$number"
+    sleep 0.4
+    click_at "$list" 60 106 # the one member listed
+    click_at "$list" 76 275 # "Register Player"
+    sleep 0.4
+  done
+  click_at "$list" 513 401 # "Hide Window"
+  wait_gone "Add Player From List"
+  "$wmclose" "$setup"
+  wait_gone "$setup_title"
+  click_control ResultsButton
+  results=$(wait_window "$results_title")
+  xdotool windowfocus --sync "$results"
+  sleep 0.5
+  click_prize_cell 1 1
+  xdotool type --delay 40 "250"
+  xdotool key Tab
+  xdotool type --delay 40 "Cash"
+  xdotool key Return
+  click_prize_cell 3 1
+  xdotool type --delay 40 "2"
+  xdotool key Return
+  # shellcheck disable=SC2086
+  click_at "$results" $position_box
+  sleep 0.5
+  local day
+  day=$(date +%Y-%m-%d)
+  registrations="$work/app/Export/RegisteredPlayers($day).xml"
+  prizes="$work/app/Export/EventPrizes/RegisteredPrizes($day).xml"
+  [[ -f "$prizes" ]] || fail "no prizes file; boxes: $(cat "$work/boxes.log" 2>/dev/null)"
+  bind_rupee_key
+  shot="PrizeRefused$1"
+  run_prize_rows
+  click_at "$results" 540 375 # "Hide"
+  wait_gone "$results_title"
+  end_session
+}
+
+# REFUSAL_SESSIONS, a pattern, runs only the sessions it matches.
+session() { [[ "$*" =~ ${REFUSAL_SESSIONS:-.} ]] && "$@"; return 0; }
+session setup_session 1024x768 "before a game"
+session setup_session 1920x1080 "during a game"
+session results_session 1024x768
 echo "ok"
