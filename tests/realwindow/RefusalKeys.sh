@@ -195,15 +195,47 @@ setup_session() { # <screen> <phase>
   run_setup_rows "$2"
   "$wmclose" "$setup"
   wait_gone "$setup_title"
-  close_and_wait "$main"
-  [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  [[ "$2" == "during a game" ]] && run_rebuy_rows
+  end_session
 }
+
+# ---- The rebuy/add-on window ------------------------------------------------
+# "xyz" in Add to Prize; the operator clicks into Number of Add-Ons, then the
+# Add to Prize button. After the box "99" and the button add 99 to the prize,
+# and the Add On button takes one add-on, as Number of Add-Ons still says.
+run_rebuy_rows() {
+  local answer before after told
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="rebuy window: Add to Prize \"xyz\", Number of Add-Ons then Add to Prize, $answer"
+  picked || return 0
+  click_control RebuyAddonButton
+  rebuy=$(wait_window "$rebuy_title")
+  sleep 0.5
+  before=$(state_now)
+  told=$(boxes_told)
+  click_at "$rebuy" 210 295
+  xdotool key ctrl+a
+  xdotool type --delay 40 xyz
+  click_at "$rebuy" 224 67
+  sleep 0.3
+  click_at "$rebuy" 305 295
+  answer_box "$answer" "$rebuy"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool type --delay 40 99
+  click_at "$rebuy" 305 295
+  sleep 0.3
+  click_at "$rebuy" 317 67
+  after=$(state_now)
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  expect_record "$before" "$after" $'ManualAdjustCash=99\nAddOns=1\nAddOnPrize=10\nAddOnChipsTotal=3000' "the game state"
+  echo "ok: $row"
+  row=
+  "$wmclose" "$rebuy"
+  wait_gone "$rebuy_title"
+}
+# The game state file once the clock has saved it again.
+state_now() { sleep 1.5; check_state_file; }
 
 # Ends the program and its display.
 end_session() {
