@@ -336,6 +336,70 @@ run_prize_rows() {
   done <<<"$prize_rows"
 }
 
+# ---- The member list --------------------------------------------------------
+# Add New Member with "abc" for Date of Birth, then Add and Register: after the
+# box the keys are in Date of Birth, and the member is added as typed with the
+# date typed after the box.
+run_new_member_row() {
+  local answer told
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="member list: Date of Birth \"abc\", Add and Register, $answer"
+  picked || return 0
+  told=$(boxes_told)
+  local field
+  for field in "50 Reyes" "80 Rita" "350 779" "140 abc"; do
+    click_at "$list" 490 "${field%% *}"
+    xdotool type --delay 40 "${field#* }"
+  done
+  click_at "$list" 373 401 # "Add and Register"
+  answer_box "$answer" "$list"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool type --delay 40 01/02/1990
+  click_at "$list" 373 401
+  sleep 0.5
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  local added
+  added=$(grep -o '<ROW [^>]*PlayerID="779"[^>]*>' "$work/app/Export/NewPlayers.xml" 2>/dev/null) || fail "no member 779 was added"
+  [[ "$added" == *' Surname="Reyes" GivenName="Rita" KnownAs="Rita Reyes" DOB="01/02/1990" Mobile="" StreetAddress=""'* ]] ||
+    fail "the member added is $added"
+  echo "ok: $row"
+  row=
+}
+
+# "abc" in the finish-position box; the operator clicks on a finished player,
+# then Set Finish Position. After the box "1" lands in the box and the button
+# gives the player place 1; no other registration changes.
+run_finish_row() {
+  local answer told out busted want
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="results window: finish position \"abc\", a player then Set Finish Position, $answer"
+  picked || return 0
+  click_at "$results" 390 33 # the first player still in
+  click_at "$results" 316 97 # bust
+  sleep 0.5
+  busted=$(rows_of "$registrations")
+  out=$(grep -o '<ROW [^/]*FinishPos="[^"]*"/>' "$registrations" | head -n1) || fail "nobody was busted"
+  told=$(boxes_told)
+  # shellcheck disable=SC2086
+  click_at "$results" $position_box
+  xdotool key ctrl+a
+  xdotool type --delay 40 abc
+  click_at "$results" 150 33 # the finished player
+  click_at "$results" 215 377 # "Set Finish Position"
+  answer_box "$answer" "$results"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool type --delay 40 1
+  click_at "$results" 215 377
+  sleep 0.5
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  want=${busted/"$out"/$(sed 's/FinishPos="[^"]*"/FinishPos="1"/' <<<"$out")}
+  [[ "$(rows_of "$registrations")" == "$want" ]] || fail "the registrations are $(rows_of "$registrations"), not $want"
+  echo "ok: $row"
+  row=
+}
+
 # Five members registered, three of them out, the first prize set; then the
 # rows of the results window.
 results_session() { # <screen>
@@ -345,6 +409,7 @@ results_session() { # <screen>
   open_member_list
   xdotool windowfocus --sync "$list"
   sleep 0.5
+  run_new_member_row
   for number in 1001 1008 1015 1022 1029; do
     click_at "$list" 239 78
     xdotool key ctrl+a
@@ -381,6 +446,7 @@ results_session() { # <screen>
   bind_rupee_key
   shot="PrizeRefused$1"
   run_prize_rows
+  run_finish_row
   click_at "$results" 540 375 # "Hide"
   wait_gone "$results_title"
   end_session
