@@ -400,6 +400,42 @@ run_finish_row() {
   row=
 }
 
+# Edit Player on member 1001 with "31/31/99" for Date of Birth, then Update:
+# after the box the keys are in Date of Birth, and the update saved holds the
+# date typed after the box and the member's name as it was.
+run_edit_member_row() {
+  local answer told edit updated
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="edit player: Date of Birth \"31/31/99\", Update, $answer"
+  picked || return 0
+  click_at "$list" 239 78
+  xdotool key ctrl+a
+  xdotool type --delay 40 1001
+  sleep 0.4
+  click_at "$list" 60 106 # the one member listed
+  click_at "$list" 222 275 # "Edit Player"
+  edit=$(wait_window "Edit Player Details")
+  sleep 0.5
+  told=$(boxes_told)
+  click_at "$edit" 193 141
+  xdotool key ctrl+a
+  xdotool type --delay 40 31/31/99
+  click_at "$edit" 74 412 # "Update"
+  answer_box "$answer" "$edit"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool type --delay 40 02/03/1980
+  click_at "$edit" 74 412
+  wait_gone "Edit Player Details"
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  updated=$(grep -o '<ROW [^>]*PlayerID="1001"[^>]*>' "$work/app/Export/UpdatedPlayers.xml" 2>/dev/null) || fail "member 1001 was not updated"
+  [[ "$updated" == *' Surname="Abernethy" GivenName="Clara" '* && "$updated" == *' DOB="02/03/1980" '* &&
+     "$updated" != *31/31* ]] || fail "the update saved is $updated"
+  echo "ok: $row"
+  row=
+  xdotool windowfocus --sync "$list"
+}
+
 # Five members registered, three of them out, the first prize set; then the
 # rows of the results window.
 results_session() { # <screen>
@@ -410,6 +446,7 @@ results_session() { # <screen>
   xdotool windowfocus --sync "$list"
   sleep 0.5
   run_new_member_row
+  run_edit_member_row
   for number in 1001 1008 1015 1022 1029; do
     click_at "$list" 239 78
     xdotool key ctrl+a
