@@ -10,12 +10,15 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 
+# A box comes within a few seconds or not at all.
+box_wait_tries=40
+
 # A failure names the row it happened in.
 # REFUSAL_ROWS, a pattern, runs only the rows it matches; REFUSAL_SKIP skips
 # the rows it matches (REFUSAL_SESSIONS at the end picks the program runs).
 row=
 fail() {
-  [[ -n "$row" && -n "${xvfb_pid:-}" ]] && keep_screenshot Failure
+  [[ -n "$row" && -n "${xvfb_pid:-}" ]] && keep_screenshot "Failure${session_no:-}"
   echo "FAIL: ${row:+[$row] }$*" >&2
   exit 1
 }
@@ -27,7 +30,7 @@ picked() {
 boxes_told() { [[ -f "$work/boxes.log" ]] && wc -l <"$work/boxes.log" || echo 0; }
 
 # The answers rotate over the rows whose table leaves them to the script,
-# row by row of all the tables, whichever rows run.
+# row by row through each session, whichever rows run.
 answers=(key click escape)
 rows_read=0
 next_answer() { echo "${answers[rows_read % 3]}"; }
@@ -97,21 +100,30 @@ setup_leave() { # <way> <box>
   esac
 }
 
+# Waits up to 3 seconds for the file $1 to be written after the moment $2.
+saved_anew() {
+  for _ in $(seq 30); do
+    [[ -f "$1" ]] && (( $(date -r "$1" +%s%N) > ${2/./} )) && { sleep 0.1; return 0; }
+    sleep 0.1
+  done
+}
+
 # Saves the window's boxes as the defaults and prints the saved record (or
 # the saved blinds row 2). A box shown here fails the row.
 setup_saved() { # <box>
-  local told
+  local told stamp
   told=$(boxes_told)
+  stamp=$(date +%s.%N)
   if [[ "$1" == blind2 ]]; then
     # shellcheck disable=SC2086
     click_at "$setup" ${at[blinds_default]}
-    sleep 0.8
+    saved_anew "$blinds" "$stamp"
     [[ "$(boxes_told)" == "$told" ]] || fail "saving the blinds told: $(tail -n1 "$work/boxes.log")"
     grep -o '<ROW [^>]*>' "$blinds"
   else
     # shellcheck disable=SC2086
     click_at "$setup" ${at[set_default]}
-    sleep 0.8
+    saved_anew "$config" "$stamp"
     [[ "$(boxes_told)" == "$told" ]] || fail "saving the defaults told: $(tail -n1 "$work/boxes.log")"
     record_of "$config"
   fi
@@ -445,8 +457,6 @@ results_session() { # <screen>
   open_member_list
   xdotool windowfocus --sync "$list"
   sleep 0.5
-  run_new_member_row
-  run_edit_member_row
   for number in 1001 1008 1015 1022 1029; do
     click_at "$list" 239 78
     xdotool key ctrl+a
@@ -489,9 +499,50 @@ results_session() { # <screen>
   end_session
 }
 
-# REFUSAL_SESSIONS, a pattern, runs only the sessions it matches.
-session() { [[ "$*" =~ ${REFUSAL_SESSIONS:-.} ]] && "$@"; return 0; }
+# The member list's rows, in a program with registration on.
+members_session() { # <screen>
+  start_display "$1"
+  start_wm
+  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  open_member_list
+  xdotool windowfocus --sync "$list"
+  sleep 0.5
+  run_new_member_row
+  run_edit_member_row
+  click_at "$list" 513 401 # "Hide Window"
+  wait_gone "Add Player From List"
+  "$wmclose" "$setup"
+  wait_gone "$setup_title"
+  end_session
+}
+
+# Each session is a program of its own on a display of its own: a failed row
+# ends its session only, and the script fails at the end, naming the
+# sessions that failed. REFUSAL_SESSIONS, a pattern, runs only the sessions
+# it matches.
+failed=()
+session_no=1
+session() {
+  [[ "$*" =~ ${REFUSAL_SESSIONS:-.} ]] || return 0
+  # Not as a condition, which would switch errexit off inside.
+  local status=0
+  set +e
+  # shellcheck disable=SC2030,SC2031
+  (
+    set -e
+    trap '[[ -n "$app_pid" ]] && kill -9 "$app_pid" 2>/dev/null
+          [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+          [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null; true' EXIT
+    "$@"
+  )
+  status=$?
+  set -e
+  (( status == 0 )) || failed+=("$*")
+  session_no=$((session_no + 1))
+}
 session setup_session 1024x768 "before a game"
 session setup_session 1920x1080 "during a game"
 session results_session 1024x768
+session members_session 1920x1080
+(( ${#failed[@]} == 0 )) || fail "sessions failed: ${failed[*]}"
 echo "ok"

@@ -150,11 +150,12 @@ begin_new_game() {
 # Waits for the program's next message box and prints its id. The next box
 # may open at once with the same title, so each is told by its window id:
 # last_box is the one answered before (box_answered sets it).
+# box_wait_tries, 150 unless set, counts the looks of 0.2 seconds for it.
 box_title="Tavendor Dealvane"
 last_box=
 next_box() {
   local box=
-  for _ in $(seq 150); do
+  for _ in $(seq "${box_wait_tries:-150}"); do
     box=$(xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -vx "${last_box:-none}" | head -n1 || true)
     [[ -n "$box" ]] && { echo "$box"; return 0; }
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
