@@ -7,11 +7,13 @@
 #include "data/ShortDate.h"
 #include "platform/Boxes.h"
 #include "platform/Errors.h"
+#include "platform/WheelRule.h"
 
 int main(int argc, char** argv)
 {
     // The tables need no registration step; they are plain objects.
     QApplication application(argc, argv);
+    installWheelRule();
     setShortDateFormat(QLocale::system().dateFormat(QLocale::ShortFormat).toStdString());
     try {
         CreateForms();

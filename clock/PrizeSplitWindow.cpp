@@ -3,8 +3,7 @@
 #include <QShowEvent>
 
 #include "clock/MainWindow.h"
-#include "platform/Boxes.h"
-#include "platform/Errors.h"
+#include "platform/ControlExit.h"
 #include "platform/FloatText.h"
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
@@ -63,15 +62,27 @@ void TPrizeSplitCalculation::FormShow(TObject*)
         cash(place)->setText("0");
 }
 
+// The box of the first text that is no number: a place reads its percentage
+// before the pool.
+QLineEdit* TPrizeSplitCalculation::notANumber(int place) const
+{
+    long double value = 0;
+    for (QLineEdit* box : {percent(place), PrizeToSplit})
+        if (!TryStrToFloat(textOf(box), value))
+            return box;
+    return nullptr;
+}
+
 void TPrizeSplitCalculation::BtnCalculateClick(TObject*)
 {
     // Places are filled in order; the first text that is no number stops the
     // rest, and the places before it keep their new amounts.
-    try {
-        for (int place = 1; place <= 5; ++place)
-            setTextOf(cash(place), FloatToStr(PrizeSplitShare(textOf(PrizeToSplit), textOf(percent(place)))));
-    } catch (const EConvertError&) {
-        ShowMessage("Error! Please use integer values only.");
+    for (int place = 1; place <= 5; ++place) {
+        if (QLineEdit* wrong = notANumber(place)) {
+            RefuseText(wrong, std::string("Error! Please use integer values only."));
+            return;
+        }
+        setTextOf(cash(place), FloatToStr(PrizeSplitShare(textOf(PrizeToSplit), textOf(percent(place)))));
     }
 }
 

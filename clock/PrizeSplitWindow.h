@@ -27,6 +27,7 @@ private:
     void bindEvents();
     QLineEdit* percent(int place) const;
     QLineEdit* cash(int place) const;
+    QLineEdit* notANumber(int place) const;
 };
 
 extern TPrizeSplitCalculation* PrizeSplitCalculation;

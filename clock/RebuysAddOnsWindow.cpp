@@ -3,7 +3,9 @@
 #include "clock/MainWindow.h"
 #include "clock/PrizeSplitWindow.h"
 #include "clock/SetupWindow.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
+#include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
@@ -20,6 +22,20 @@ std::string currencySymbol()
 void showNumber(QLineEdit* edit, int32_t value)
 {
     edit->setText(toQ(IntToStr(value)));
+}
+
+// A whole number typed in one of this window's boxes. Any other text is
+// refused there, with the conversion's own words, so that the operator's
+// next keys replace it; the click then stops.
+bool typedNumber(QLineEdit* box, int32_t& value)
+{
+    try {
+        value = numberIn(box);
+        return true;
+    } catch (const EConvertError& e) {
+        RefuseText(box, e.Message + ".");
+        return false;
+    }
 }
 
 } // namespace
@@ -86,7 +102,9 @@ void TAddOnForm::showExtraCash(const std::string& symbol)
 
 // Each click reads every text it needs before it changes anything, so a text
 // that is no whole number leaves the money, the chips and the counts as they
-// were; the totals and counts change before the game state is saved.
+// were; the totals and counts change before the game state is saved. The
+// set-up window's costs and chips and the read-only counts are no boxes the
+// operator types in here: their errors go to the exception box.
 void TAddOnForm::BtnRebuyClick(TObject*)
 {
     const int32_t cost = numberIn(StartForm->RebuyCost);
@@ -105,7 +123,9 @@ void TAddOnForm::BtnRebuyClick(TObject*)
 
 void TAddOnForm::BtnAddOnClick(TObject*)
 {
-    const int32_t addOns = numberIn(NumberOfAddOns);
+    int32_t addOns = 0;
+    if (!typedNumber(NumberOfAddOns, addOns))
+        return;
     const int32_t cost = numberIn(StartForm->AddOnCost);
     const int32_t chips = numberIn(StartForm->AddOnChips);
     const int32_t counted = numberIn(NumAddOns);
@@ -122,7 +142,9 @@ void TAddOnForm::BtnAddOnClick(TObject*)
 
 void TAddOnForm::AddOnButtonClick(TObject*)
 {
-    const int32_t chips = numberIn(AddOnAmount);
+    int32_t chips = 0;
+    if (!typedNumber(AddOnAmount, chips))
+        return;
 
     AddOnChipsTotal = wrappingAdd(AddOnChipsTotal, chips);
     ManualChipsTotal = wrappingAdd(ManualChipsTotal, chips);
@@ -136,7 +158,9 @@ void TAddOnForm::AddOnButtonClick(TObject*)
 
 void TAddOnForm::BtnAddToPrizeClick(TObject*)
 {
-    const int32_t cash = numberIn(CashToAdd);
+    int32_t cash = 0;
+    if (!typedNumber(CashToAdd, cash))
+        return;
 
     AddOnPrize = wrappingAdd(AddOnPrize, cash);
     ManualCashTotal = wrappingAdd(ManualCashTotal, cash);

@@ -1,5 +1,6 @@
 #include "clock/SetupWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -7,8 +8,10 @@
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -194,6 +197,35 @@ int comboWidthShowing(const QComboBox* box, const QString& text)
     return option.rect.width() - field.width() + box->lineEdit()->fontMetrics().horizontalAdvance(text) + 5;
 }
 
+// A closed editable drop-down box scrolls a text too long for it to its end;
+// while the box has not the keys it shows the text's start instead, cut at
+// its end with an ellipsis.
+class ShowStartWhenIdle : public QObject {
+public:
+    explicit ShowStartWhenIdle(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != edit_ || event->type() != QEvent::Paint || edit_->hasFocus())
+            return false;
+        const QRect room = edit_->contentsRect().adjusted(2, 0, -2, 0);
+        const QFontMetrics metrics = edit_->fontMetrics();
+        if (metrics.horizontalAdvance(edit_->text()) <= room.width())
+            return false;
+        QPainter painter(edit_);
+        painter.fillRect(edit_->rect(), edit_->palette().brush(edit_->backgroundRole()));
+        painter.setPen(edit_->palette().color(edit_->isEnabled() ? QPalette::Active : QPalette::Disabled,
+                                              QPalette::Text));
+        painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(edit_->text(), Qt::ElideRight, room.width()));
+        return true;
+    }
+
+private:
+    QLineEdit* edit_;
+};
+
 } // namespace
 
 TStartForm::TStartForm(QWidget* owner)
@@ -206,6 +238,10 @@ TStartForm::TStartForm(QWidget* owner)
       SaveDialog1(new TFileDialog(FileDialogKind::Save, this))
 {
     setupUi(this);
+    // A window of its own rather than a dialog over the main window: a window
+    // manager minimises a dialog's owner with it, and the clock must stay on
+    // the screen whatever happens to this window.
+    setWindowFlags((windowFlags() & ~Qt::WindowType_Mask) | Qt::Window);
     move(50, 50);
     PlayerRegistations->setItems({"Yes", "No"});
     PlayerRegistations->setItemIndex(1);
@@ -227,6 +263,7 @@ TStartForm::TStartForm(QWidget* owner)
     // The closed box shows the widest level clubs play whole; its label wraps
     // into the room left beside it.
     StartingBlinds->setFixedWidth(comboWidthShowing(StartingBlinds, "25000/50000+5000"));
+    new ShowStartWhenIdle(StartingBlinds->lineEdit());
 
     appendSampleGameState(CurrentGameState);
 
@@ -283,23 +320,35 @@ void TStartForm::bindEvents()
     connect(DisplayPrize, &RadioGroup::clicked, this, guard(this, &TStartForm::DisplayPrizeClick));
     connect(HideShape, &QCheckBox::toggled, this, guard(this, &TStartForm::HideShapeClick));
     connect(BlindsGrid, &StringGrid::SetEditText, this, guard(this, &TStartForm::BlindsGridSetEditText));
-    // Told once the editor is gone, not from inside its closing.
+    // Told once the editor is gone, not from inside its closing. Moving on to
+    // another cell of the row (Tab while filling a new row) is not leaving it.
     for (StringGrid* table : {BlindsGrid, BreaksGrid})
-        connect(table, &StringGrid::EditEnded, this,
-                guardFn([this, table](int, int row) { leftTableRow(table, row); }), Qt::QueuedConnection);
+        connect(table, &StringGrid::EditEnded, this, guardFn([this, table](int col, int row) {
+                    const bool inRow = table->isAncestorOf(focusWidget()) || focusWidget() == table;
+                    if (inRow && table->currentRow() + 1 == row && table->currentColumn() != col)
+                        return;
+                    leftTableRow(table, row);
+                }),
+                Qt::QueuedConnection);
     bindNumberBoxes();
-    bindCurrencySymbol();
+    bindCodePageBoxes();
+    bindControlExit(StartingBlinds, [this] { leftStartingBlinds(); });
 }
 
-void TStartForm::bindCurrencySymbol()
+void TStartForm::bindCodePageBoxes()
 {
-    auto remember = [this] {
-        if (charactersOutsideCodePage(CurrencySymbol->text()).empty())
-            lastCurrencySymbol_ = textOf(CurrencySymbol);
+    auto remembering = [this](QLineEdit* edit, std::string& last) {
+        auto remember = [edit, &last] {
+            if (charactersOutsideCodePage(edit->text()).empty())
+                last = textOf(edit);
+        };
+        remember();
+        connect(edit, &QLineEdit::textChanged, this, guardFn(remember));
     };
-    remember();
-    connect(CurrencySymbol, &QLineEdit::textChanged, this, guardFn(remember));
+    remembering(CurrencySymbol, lastCurrencySymbol_);
+    remembering(DefaultState, lastDefaultState_);
     bindControlExit(CurrencySymbol, [this] { leftCurrencySymbol(); });
+    bindControlExit(DefaultState, [this] { leftDefaultState(); });
 }
 
 std::string TStartForm::CurrencySymbolText() const
@@ -308,14 +357,57 @@ std::string TStartForm::CurrencySymbolText() const
                                                                       : lastCurrencySymbol_;
 }
 
-bool TStartForm::leftCurrencySymbol()
+std::string TStartForm::DefaultStateText() const
 {
-    const TypedText typed = typedIn(CurrencySymbolLbl, CurrencySymbol);
+    return charactersOutsideCodePage(DefaultState->text()).empty() ? textOf(DefaultState) : lastDefaultState_;
+}
+
+bool TStartForm::leftCodePageBox(QLabel* label, QLineEdit* edit, const std::string& last, const char* what)
+{
+    const TypedText typed = typedIn(label, edit);
     if (charactersOutsideCodePage(typed.text).empty())
         return true;
     // Set back before the box: the clock shows the symbol while it is up.
-    setTextOf(CurrencySymbol, lastCurrencySymbol_);
-    RefuseOutsideCodePage({typed});
+    const std::string restored = last;
+    setTextOf(edit, restored);
+    bool refused = true;
+    showAlone([&] {
+        refused = RefuseOutsideCodePage({typed}, QStringLiteral("The %1 was set back to \"%2\".")
+                                                      .arg(QString::fromLatin1(what), toQ(restored)));
+    });
+    return !refused;
+}
+
+bool TStartForm::leftCurrencySymbol()
+{
+    return leftCodePageBox(CurrencySymbolLbl, CurrencySymbol, lastCurrencySymbol_, "currency symbol");
+}
+
+bool TStartForm::leftDefaultState()
+{
+    return leftCodePageBox(DefaultStateLbl, DefaultState, lastDefaultState_, "default state/province");
+}
+
+bool TStartForm::leftStartingBlinds()
+{
+    const QString text = StartingBlinds->currentText();
+    const int entry = StartingBlinds->findText(text, Qt::MatchExactly);
+    if (entry >= 0 || text.isEmpty()) {
+        // A typed entry is the one chosen, for every save and a begin alike.
+        if (entry >= 0 && entry != StartingBlinds->currentIndex()) {
+            const QSignalBlocker block(StartingBlinds);
+            StartingBlinds->setCurrentIndex(entry);
+        }
+        return true;
+    }
+    if (boxOpen_)
+        return false;
+    showAlone([&] {
+        RefuseText(StartingBlinds,
+                   QStringLiteral("Box \"Set Starting Blind Level\": \"%1\" is not an entry of the list.").arg(text));
+    });
+    if (StartingBlinds->hasFocus())
+        StartingBlinds->lineEdit()->selectAll();
     return false;
 }
 
@@ -350,28 +442,40 @@ void TStartForm::bindNumberBoxes()
     }
 }
 
-std::string TStartForm::NotWholeNumberBox(const QLineEdit* edit) const
+QString TStartForm::NotWholeNumberBoxTyped(const QLineEdit* edit) const
 {
     const auto box = std::find_if(numberBoxes_.begin(), numberBoxes_.end(),
                                   [edit](const NumberBox& b) { return b.edit == edit; });
-    const std::string text = textOf(edit);
-    const std::string fault = WholeNumberFault(text);
+    const std::string fault = WholeNumberFault(textOf(edit));
     if (box == numberBoxes_.end() || fault.empty())
         return {};
-    return std::string("Box \"") + box->label + "\": \"" + text + "\" " + fault + ".";
+    return QStringLiteral("Box \"%1\": \"%2\" %3.").arg(toQ(box->label), edit->text(), toQ(fault));
 }
 
-std::string TStartForm::NotWholeNumberCell(const StringGrid* table, int col, int row) const
+std::string TStartForm::NotWholeNumberBox(const QLineEdit* edit) const
+{
+    return fromQ(NotWholeNumberBoxTyped(edit));
+}
+
+QString TStartForm::NotWholeNumberCellTyped(const StringGrid* table, int col, int row) const
 {
     static const char* const blindsColumns[] = {"Small Blind", "Big Blind", "Ante", "Length (mins)"};
     static const char* const breaksColumns[] = {"When", "Duration"};
     const bool blinds = table == BlindsGrid;
-    const std::string cell = table->Cells(col, row);
-    const std::string fault = WholeNumberFault(cell);
-    if (fault.empty() || col < 0 || col >= (blinds ? 4 : 2))
+    if (col < 0 || col >= (blinds ? 4 : 2))
         return {};
-    return std::string(blinds ? "Blinds" : "Breaks") + " table row " + std::to_string(row) + ": \"" +
-           (blinds ? blindsColumns : breaksColumns)[col] + "\" \"" + cell + "\" " + fault + ".";
+    const std::string fault = WholeNumberFault(table->Cells(col, row));
+    if (fault.empty())
+        return {};
+    return QStringLiteral("%1 table row %2: \"%3\" \"%4\" %5.")
+        .arg(QLatin1String(blinds ? "Blinds" : "Breaks"))
+        .arg(row)
+        .arg(toQ((blinds ? blindsColumns : breaksColumns)[col]), table->CellText(col, row), toQ(fault));
+}
+
+std::string TStartForm::NotWholeNumberCell(const StringGrid* table, int col, int row) const
+{
+    return fromQ(NotWholeNumberCellTyped(table, col, row));
 }
 
 bool TStartForm::operatorIn(const QLineEdit* edit) const
@@ -384,7 +488,6 @@ bool TStartForm::leftBox(QLineEdit* edit)
     if (holdsWholeNumber(edit))
         return true;
     tellNotWholeNumber(edit, true);
-    returnFocusTo(edit);
     return false;
 }
 
@@ -395,6 +498,10 @@ bool TStartForm::leaveFocusedBox()
         return true;
     if (in == CurrencySymbol)
         return leftCurrencySymbol();
+    if (in == DefaultState)
+        return leftDefaultState();
+    if (in == StartingBlinds || StartingBlinds->isAncestorOf(in))
+        return leftStartingBlinds();
     for (const NumberBox& box : numberBoxes_)
         if (box.edit == in)
             return leftBox(box.edit);
@@ -413,7 +520,7 @@ void TStartForm::tellNotWholeNumber(QLineEdit* edit, bool again)
     if (boxOpen_ || (!again && told != toldNotWhole_.end() && told->second == text))
         return;
     toldNotWhole_[edit] = text;
-    showAlone([&] { ShowMessage(NotWholeNumberBox(edit)); });
+    showAlone([&] { RefuseText(edit, NotWholeNumberBoxTyped(edit)); });
 }
 
 void TStartForm::showAlone(const std::function<void()>& show)
@@ -426,29 +533,87 @@ void TStartForm::showAlone(const std::function<void()>& show)
     boxOpen_ = false;
 }
 
+QString TStartForm::tableRowRefusal(StringGrid* table, int row, int* col) const
+{
+    const std::vector<std::string> faults = Form1->TableRowFaults(table, row, col);
+    if (faults.empty())
+        return {};
+    // A cell that is no whole number is quoted as typed.
+    const QString typed = NotWholeNumberCellTyped(table, *col, row);
+    if (!typed.isEmpty())
+        return typed;
+    QStringList lines;
+    for (const std::string& line : faults)
+        lines << toQ(line);
+    return lines.join('\n');
+}
+
 bool TStartForm::leftTableRow(StringGrid* table, int row)
 {
-    // Before a game BEGIN GAME checks the tables; during one a row it would
-    // refuse stops the blinds without a word. A row of blanks ends the table.
-    // The box takes the keys from an editor that Tab opened in the row,
-    // which ends that edit too: one box is enough.
-    if (!GameStarted || boxOpen_)
+    // A row BEGIN GAME would refuse is told when its edit ends, before a game
+    // as during one (where it would stop the blinds without a word). A row of
+    // blanks ends the table. The box takes the keys from an editor that Tab
+    // opened in the row, which ends that edit too: one box is enough.
+    if (boxOpen_)
         return true;
     int col = 0;
-    const std::vector<std::string> faults = Form1->TableRowFaults(table, row, &col);
-    if (faults.empty())
+    const QString refusal = tableRowRefusal(table, row, &col);
+    if (refusal.isEmpty())
         return true;
-    std::string text;
-    for (const std::string& line : faults)
-        text += (text.empty() ? "" : "\n") + line;
-    showAlone([&] { ShowMessage(text); });
-    returnFocusToCell(table, col, row);
+    showAlone([&] { RefuseCell(table, col, row, refusal); });
     return false;
+}
+
+bool TStartForm::tableSavable(StringGrid* table)
+{
+    // The first row BEGIN GAME would refuse: nothing is written, and the keys
+    // go to its cell.
+    for (int row = 1; row <= NumBlindRows; ++row)
+        if (!leftTableRow(table, row))
+            return false;
+    return true;
 }
 
 const std::string& TStartForm::appDir() const
 {
     return Form1->AppDir;
+}
+
+bool TStartForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // No longer kept above the main window by the window manager: while this
+    // window shuts the main window off, the main window taking activation
+    // brings this one back over it, and a click on the clock brings it back
+    // from the taskbar. Minimised, it leaves the clock on the screen.
+    auto* owner = qobject_cast<QWidget*>(parent());
+    if (!owner || !isVisible() || !isBlockedByModal(owner) || !watched->isWidgetType())
+        return QDialog::eventFilter(watched, event);
+    const bool onOwner = static_cast<QWidget*>(watched)->window() == owner;
+    if (event->type() == QEvent::WindowActivate && watched == owner && !isMinimized()) {
+        raise();
+        activateWindow();
+    } else if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
+        showNormal();
+        raise();
+        activateWindow();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TStartForm::showEvent(QShowEvent* event)
+{
+    // After the modal showing has begun, so that this sees the clicks on the
+    // main window before they are dropped.
+    qApp->installEventFilter(this);
+    QDialog::showEvent(event);
+}
+
+void TStartForm::hideEvent(QHideEvent* event)
+{
+    // Minimised is still shown (the window system hides it).
+    if (!event->spontaneous())
+        qApp->removeEventFilter(this);
+    QDialog::hideEvent(event);
 }
 
 void TStartForm::closeEvent(QCloseEvent* event)
@@ -646,6 +811,8 @@ void TStartForm::SaveConfigFile(const std::string& path)
 
 void TStartForm::BtnSetAsDefaultClick(TObject*)
 {
+    if (!leftStartingBlinds())
+        return;
     SaveConfigFile(appDir() + "\\DefaultGameConfig.xml");
 }
 
@@ -853,6 +1020,8 @@ void TStartForm::BtnLoadFromFileClick(TObject*)
 
 void TStartForm::BtnSaveToFileClick(TObject*)
 {
+    if (!tableSavable(BlindsGrid))
+        return;
     SaveDialog1->FileName = "";
     SaveDialog1->InitialDir = appDir() + "\\BlindsFiles";
     SaveDialog1->DefaultExt = "xml";
@@ -863,11 +1032,15 @@ void TStartForm::BtnSaveToFileClick(TObject*)
 
 void TStartForm::BtnSetAsDefaultBlindsClick(TObject*)
 {
+    if (!tableSavable(BlindsGrid))
+        return;
     SaveBlindsFile(appDir() + "\\DefaultBlinds.xml");
 }
 
 void TStartForm::BtnSetAsDefaultBreaksClick(TObject*)
 {
+    if (!tableSavable(BreaksGrid))
+        return;
     SaveBreaksFile(appDir() + "\\DefaultBreaks.xml");
 }
 
@@ -875,21 +1048,44 @@ void TStartForm::BtnSetAsDefaultBreaksClick(TObject*)
 // ---------------------------------------------------------------------------
 // Beginning a game and the game state file
 
+// BEGIN GAME's message with each text it quotes as the operator typed it.
+QString TStartForm::asTyped(const std::string& message) const
+{
+    std::map<QString, QString> typed;
+    auto note = [&typed](const QString& line) {
+        if (!line.isEmpty())
+            typed[toQ(fromQ(line))] = line;
+    };
+    for (const NumberBox& box : numberBoxes_)
+        note(NotWholeNumberBoxTyped(box.edit));
+    for (const StringGrid* table : {BlindsGrid, BreaksGrid})
+        for (int row = 1; row <= NumBlindRows; ++row)
+            for (int col = 0; col < 4; ++col)
+                note(NotWholeNumberCellTyped(table, col, row));
+    QStringList lines = toQ(message).split('\n');
+    for (QString& line : lines) {
+        const auto found = typed.find(line);
+        if (found != typed.end())
+            line = found->second;
+    }
+    return lines.join('\n');
+}
+
 void TStartForm::StartButtonClick(TObject*)
 {
     // Nothing of the game changes while a setting is wrong.
     TForm1::NamedSetting first;
     const std::string wrong = Form1->CheckGameSettings(&first);
     if (!wrong.empty()) {
-        ShowMessage(wrong);
-        // The boxes it named are told; the keys go to the first.
+        // The boxes it names are told; the keys go to the first.
         for (const NumberBox& box : numberBoxes_)
             if (!holdsWholeNumber(box.edit))
                 toldNotWhole_[box.edit] = textOf(box.edit);
+        const QString told = asTyped(wrong);
         if (first.table)
-            returnFocusToCell(first.table, first.col, first.row);
+            RefuseCell(first.table, first.col, first.row, told);
         else
-            returnFocusTo(first.box);
+            RefuseText(first.box, told);
         return;
     }
 

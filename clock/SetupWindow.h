@@ -77,10 +77,15 @@ public:
     // a whole number.); "" when it is one.
     std::string NotWholeNumberBox(const QLineEdit* edit) const;
     std::string NotWholeNumberCell(const StringGrid* table, int col, int row) const;
+    // The same with the text as typed, for the boxes this window shows.
+    QString NotWholeNumberBoxTyped(const QLineEdit* edit) const;
+    QString NotWholeNumberCellTyped(const StringGrid* table, int col, int row) const;
 
     // The symbol the money is shown and saved with: the box's text, or while
     // it holds a symbol the files cannot, the last one they could.
     std::string CurrencySymbolText() const;
+    // The state/province a new member is proposed, the same way.
+    std::string DefaultStateText() const;
 
     // Beginning a game and the game state file
     void StartButtonClick(TObject* Sender);
@@ -92,6 +97,9 @@ public:
     void done(int result) override;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -121,14 +129,24 @@ private:
     bool leftBox(QLineEdit* edit);
     bool leftTableRow(StringGrid* table, int row);
     bool leftCurrencySymbol();
+    bool leftDefaultState();
+    bool leftStartingBlinds();
+    // What leaving a table row says (one line per fault), "" for a good row
+    // or one of blanks only; col gets the column of the first cell named.
+    QString tableRowRefusal(StringGrid* table, int row, int* col) const;
+    // Before a table is saved: false when a row was refused.
+    bool tableSavable(StringGrid* table);
     // The same for the box the operator is in, before a button or a close
     // that takes no focus from it.
     bool leaveFocusedBox();
 
-    // The currency symbol goes into every save: one the files cannot hold is
-    // refused on leaving its box, and saves meanwhile keep the last one.
+    // The currency symbol goes into every save, the state/province into every
+    // new member: one the files cannot hold is refused on leaving its box and
+    // set back, and meanwhile the last one they could is used.
     std::string lastCurrencySymbol_;
-    void bindCurrencySymbol();
+    std::string lastDefaultState_;
+    void bindCodePageBoxes();
+    bool leftCodePageBox(QLabel* label, QLineEdit* edit, const std::string& last, const char* what);
 
 
     // The game state file
@@ -136,6 +154,7 @@ private:
     int32_t levelToSave() const;
     void restoreGameState();
     void tellSaveFailure(const std::string& failure);
+    QString asTyped(const std::string& message) const;
     // A state file found at start-up is what a crashed game left: nothing
     // overwrites it before the operator loads it or begins a new game.
     bool keepStateFile_ = false;

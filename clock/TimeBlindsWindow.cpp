@@ -7,6 +7,7 @@
 #include "clock/MainWindow.h"
 #include "clock/SetupWindow.h"
 #include "platform/Boxes.h"
+#include "platform/ControlExit.h"
 #include "platform/Convert.h"
 #include "platform/Errors.h"
 #include "platform/PictureButton.h"
@@ -73,8 +74,8 @@ void TTimeBlindsForm::SetBtnClick(TObject*)
     const std::string minutesText = textOf(Mins);
     int32_t minutes = 0;
     if (!TryStrToInt(minutesText, minutes) || minutes < 0 || minutes > 59) {
-        ShowMessage("\"Set Time Remaining\": \"" + minutesText +
-                    "\" is not a whole number of minutes from 0 to 59. Nothing was changed.");
+        RefuseText(Mins, "\"Set Time Remaining\": \"" + minutesText +
+                             "\" is not a whole number of minutes from 0 to 59. Nothing was changed.");
         return;
     }
 

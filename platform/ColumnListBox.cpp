@@ -20,6 +20,7 @@ ColumnListBox::ColumnListBox(QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setWordWrap(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setItemHeight(16);
@@ -40,6 +41,20 @@ void ColumnListBox::setColumnWidths(const std::vector<int>& widths)
         setColumnWidth(c, widths[c]);
         setColumnHidden(c, widths[c] <= 0);
     }
+}
+
+void ColumnListBox::keyboardSearch(const QString&)
+{
+    // A name typed while the list has the keys must not pick another member.
+}
+
+QModelIndex ColumnListBox::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Home and End go to the first and last row, as in a list (a table's
+    // own Home and End stay in the row).
+    if (action == MoveHome || action == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableWidget::moveCursor(action, modifiers);
 }
 
 void ColumnListBox::setItemHeight(int pixels)

@@ -4,6 +4,8 @@
 // each row (its data, such as the member number the row shows). A column of
 // width 0 holds its texts without showing them. Texts are the program's
 // Windows-1252 bytes. Usable as a promoted QTableWidget in Designer forms.
+// Keys as in any desktop list: arrows, Home/End and the page keys select,
+// Tab and Shift+Tab leave the list, typed letters select nothing.
 #include <QTableWidget>
 #include <string>
 #include <vector>
@@ -43,6 +45,11 @@ public:
     // The same order for rows not yet in a list, so that a list filled from
     // them needs no second filling.
     static void sortRows(std::vector<Row>& rows, int column);
+
+    void keyboardSearch(const QString& search) override;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
 
 signals:
     // The operator selected a row (clicked, or moved with the keys).

@@ -50,11 +50,17 @@ LineListBox::LineListBox(QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setLayoutMode(QListView::SinglePass);
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         if (!settingSelection_ && !signalsBlocked())
             emit selectionChangedByOperator();
     });
+}
+
+void LineListBox::keyboardSearch(const QString&)
+{
+    // A name typed while the list has the keys must not pick another member.
 }
 
 void LineListBox::Clear()

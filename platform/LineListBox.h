@@ -4,6 +4,8 @@
 // (ItemIndex, -1 = none). Model/view: a line costs one shared QString, and
 // refilling the box is one model reset, so a list of 50,000 lines refills
 // within a keystroke. Usable as a promoted QListView in Designer forms.
+// Keys as in any desktop list: arrows, Home/End and the page keys select,
+// Tab and Shift+Tab leave the list, typed letters select nothing.
 #include <QListView>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ public:
     int ItemIndex() const;
     // An index outside the lines selects none.
     void SetItemIndex(int index);
+
+    void keyboardSearch(const QString& search) override;
 
 signals:
     // The operator selected a line (clicked, or moved with the keys).

@@ -2,12 +2,18 @@
 
 #include "platform/HandlerGuard.h"
 #include "platform/Jpeg.h"
+#include "platform/WheelRule.h"
 
+#include <QCursor>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
-PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {}
+PictureButton::PictureButton(QWidget* parent) : QLabel(parent) {
+    // Every window with picture buttons, and so every window test, gets the
+    // wheel rule without a step of its own.
+    installWheelRule();
+}
 
 void PictureButton::LoadPicture(const std::string& programPath) {
     pictureLog_.push_back(programPath);
@@ -39,12 +45,36 @@ void PictureButton::paintEvent(QPaintEvent* event) {
 
 void PictureButton::enterEvent(QEnterEvent* event) {
     QLabel::enterEvent(event);
+    pointerLeft_ = false;
+    leaveOwed_ = true;
     emit mouseEnter();
 }
 
 void PictureButton::leaveEvent(QEvent* event) {
     QLabel::leaveEvent(event);
+    pointerLeft_ = true;
+    leaveOwed_ = false;
     emit mouseLeave();
+}
+
+bool PictureButton::event(QEvent* event) {
+    const bool handled = QLabel::event(event);
+    if (event->type() == QEvent::WindowActivate)
+        leaveIfPointerGone();
+    return handled;
+}
+
+bool PictureButton::pointerOver() const {
+    return isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+}
+
+void PictureButton::leaveIfPointerGone() {
+    // The leave already came (a box took the pointer), but a later down or up
+    // showed the image as if the pointer were still over it.
+    if (pointerLeft_ && leaveOwed_ && !pointerOver()) {
+        leaveOwed_ = false;
+        emit mouseLeave();
+    }
 }
 
 void PictureButton::mousePressEvent(QMouseEvent* event) {
@@ -57,6 +87,7 @@ void PictureButton::mousePressEvent(QMouseEvent* event) {
     pressedSinceRelease_ = true;
     if (event->button() == Qt::LeftButton)
         clickPending_ = true;
+    leaveOwed_ = true;
     emit mouseDown();
 }
 
@@ -78,8 +109,10 @@ void PictureButton::mouseDoubleClickEvent(QMouseEvent* event) {
     clickPending_ = false;
     QPointer<PictureButton> alive(this);
     emit doubleClicked();
-    if (alive && !pressReported)
+    if (alive && !pressReported) {
+        leaveOwed_ = true;
         emit mouseDown();
+    }
 }
 
 void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
@@ -99,8 +132,12 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* event) {
     QPointer<PictureButton> alive(this);
     if (click)
         emit clicked();
+    if (!alive)
+        return;
+    leaveOwed_ = true;
+    emit mouseUp();
     if (alive)
-        emit mouseUp();
+        leaveIfPointerGone();
 }
 
 std::string picturePath(const std::string& appDir, const std::string& baseName, PictureFace face) {

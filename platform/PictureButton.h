@@ -15,6 +15,10 @@
 //   release gives mouseUp and no second click.
 // - While Enabled is false: no down, up, click or double click (a disabled
 //   image takes no clicks); enter and leave still come.
+// - A box shown by a click takes the pointer's leave before the release's
+//   mouseUp: when the pointer is elsewhere after the up (or when the window
+//   is active again), a second mouseLeave follows, so the image shows the
+//   pointer where it is.
 #include <QLabel>
 #include <QPixmap>
 #include <string>
@@ -43,6 +47,7 @@ signals:
     void mouseUp();
     void doubleClicked();
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -57,6 +62,10 @@ private:
     Qt::MouseButtons pressed_;         // buttons whose press we reported
     bool pressedSinceRelease_ = false;
     bool clickPending_ = false;        // the left press may still become a click
+    bool pointerLeft_ = false;         // a leave came and no enter since
+    bool leaveOwed_ = false;           // enter, down or up told since the last leave
+    bool pointerOver() const;
+    void leaveIfPointerGone();
 };
 
 // The picture rule of the program's picture buttons, bound once per button:

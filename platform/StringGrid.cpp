@@ -1,6 +1,7 @@
 #include "platform/StringGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -40,6 +41,29 @@ public:
 
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         grid_->editEnded(index.column(), index.row() + 1, static_cast<QLineEdit*>(editor)->text());
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        // Ctrl+Tab ends the edit and leaves the grid; plain Tab goes on to
+        // the next cell (the grid's moveCursor).
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            auto* editor = qobject_cast<QWidget*>(object);
+            if (editor && isTabKey(key) && (key->modifiers() & Qt::ControlModifier)) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                grid_->leaveGrid(!isBackTab(key));
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+    static bool isTabKey(const QKeyEvent* key) {
+        return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    }
+    static bool isBackTab(const QKeyEvent* key) {
+        return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
     }
 
 private:
@@ -234,8 +258,70 @@ void StringGrid::FocusCell(int col, int row)
     edit(index);
 }
 
+bool StringGrid::takesTyping(int tableRow, int col) const
+{
+    if (isRowHidden(tableRow) || isColumnHidden(col))
+        return false;
+    const Qt::ItemFlags flags = model()->flags(model()->index(tableRow, col));
+    return (flags & Qt::ItemIsEditable) && (flags & Qt::ItemIsEnabled);
+}
+
+QModelIndex StringGrid::tabStop(bool next) const
+{
+    const int rows = QTableWidget::rowCount();
+    const int cols = columnCount();
+    const QModelIndex current = currentIndex();
+    const int step = next ? 1 : -1;
+    int at = current.isValid() ? current.row() * cols + current.column() : -1;
+    for (at += step; at >= 0 && at < rows * cols; at += step)
+        if (takesTyping(at / cols, at % cols))
+            return model()->index(at / cols, at % cols);
+    return {};
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    // Also the cell an editor's Tab opens next.
+    if (action == MoveNext || action == MovePrevious)
+        return tabStop(action == MoveNext);
+    return QTableWidget::moveCursor(action, modifiers);
+}
+
+bool StringGrid::focusNextPrevChild(bool next)
+{
+    if (tabKeyNavigation() && isVisible() && isEnabled()) {
+        const QModelIndex to = tabStop(next);
+        if (to.isValid()) {
+            setCurrentIndex(to);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
+        leaveGrid(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
+}
+
+void StringGrid::leaveGrid(bool next)
+{
+    if (hasFocus())
+        QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
+    // Tab from the last cell that takes typing (Shift+Tab from the first)
+    // ends the edit and leaves the grid.
+    const bool tabbed = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
+    const bool leaving = tabbed && !tabStop(hint == QAbstractItemDelegate::EditNextItem).isValid();
     const bool kept = hint != QAbstractItemDelegate::RevertModelCache;
     const int col = editor ? editor->property("gridCol").toInt() : 0;
     const int row = editor ? editor->property("gridRow").toInt() : 0;
@@ -251,6 +337,8 @@ void StringGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint
     QTableWidget::closeEditor(editor, hint);
     if (kept && editor && !quietClose_)
         emit EditEnded(col, row);
+    if (leaving)
+        leaveGrid(hint == QAbstractItemDelegate::EditNextItem);
 }
 
 void StringGrid::editorTextEdited(int col, int row, const QString& text)

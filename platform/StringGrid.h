@@ -13,6 +13,12 @@
 // edit cancelled with Escape puts the old text back and fires it once more.
 // EditEnded follows every edit that ends with its text kept in the cell (not
 // Escape), once the editor is closed.
+// Tab and Shift+Tab move to the next / previous cell that takes typing, row
+// by row, skipping fixed cells (those whose item is not editable) and hidden
+// rows and columns, also from an open editor, whose edit ends and whose next
+// cell opens as before. Past the last such cell (before the first) they leave
+// the grid to the next (previous) control of the window; Ctrl+Tab and
+// Ctrl+Shift+Tab leave it from any cell.
 // With row moving on, dragging a row's handle (the row number at the left)
 // moves that row's cells; the rows between shift by one.
 #include <QTableWidget>
@@ -63,6 +69,9 @@ signals:
     void EditEnded(int col, int row);
 
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -76,6 +85,13 @@ private:
     void showCell(int col, int row);
     void showAll();
     void headerRowDragged(int logical, int oldVisual, int newVisual);
+    bool takesTyping(int tableRow, int col) const;
+    // The next / previous cell from the current one that takes typing;
+    // invalid past the last (before the first).
+    QModelIndex tabStop(bool next) const;
+    // The keys go to the next / previous control of the window, if the grid
+    // still holds them (an edit's end may have handed them elsewhere).
+    void leaveGrid(bool next);
 
     struct Cell {
         std::string text; // Windows-1252

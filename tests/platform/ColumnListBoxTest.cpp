@@ -1,6 +1,9 @@
 #include "platform/ColumnListBox.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,63 @@ TEST_F(ColumnListBoxTest, SortOnAColumnIsStableAndKeepsTheSelectionWithItsRow) {
         order.push_back(box.Data(r));
     EXPECT_EQ(order, (std::vector<int>{4, 1, 3, 2}));
     EXPECT_EQ(box.ItemIndex(), 3);
+}
+
+} // namespace
+
+namespace {
+
+// A list between two boxes, the keys in the list, a row selected.
+class ColumnListBoxKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        list = new ColumnListBox(&window);
+        after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(list);
+        layout->addWidget(after);
+        list->setColumnWidths({0, 115, 45});
+        std::vector<ColumnListBox::Row> rows;
+        for (const char* name : {"Adams", "Brown", "Baker", "Smith", "Young"})
+            rows.push_back({{"", name, ""}, int(rows.size())});
+        list->setRows(rows);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus(Qt::OtherFocusReason);
+        list->SetItemIndex(1);
+    }
+    QWidget window;
+    QLineEdit* before = nullptr;
+    ColumnListBox* list = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+TEST_F(ColumnListBoxKeys, TabAndShiftTabLeaveTheListAndKeepItsRow) {
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST_F(ColumnListBoxKeys, MovingKeysSelectAndTypedLettersDoNot) {
+    const struct {
+        Qt::Key key;
+        int row;
+    } cases[] = {
+        {Qt::Key_Down, 2}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0},
+        {Qt::Key_S, 0},    {Qt::Key_B, 0},   {Qt::Key_Y, 0},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(list->ItemIndex(), c.row) << "key " << int(c.key);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "platform/LineListBox.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +56,59 @@ TEST_F(LineListBoxTest, OperatorClickSelectsAndTells) {
     EXPECT_EQ(box.ItemIndex(), 1);
     EXPECT_EQ(box.Data(box.ItemIndex()), 20);
     EXPECT_EQ(operatorSelections, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A list between two boxes, the keys in the list, a line selected.
+class LineListBoxKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto* layout = new QVBoxLayout(&window);
+        before = new QLineEdit(&window);
+        list = new LineListBox(&window);
+        after = new QLineEdit(&window);
+        layout->addWidget(before);
+        layout->addWidget(list);
+        layout->addWidget(after);
+        list->setLines({{"Adams", 1}, {"Brown", 2}, {"Baker", 3}, {"Smith", 4}, {"Young", 5}});
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        list->setFocus(Qt::OtherFocusReason);
+        list->SetItemIndex(1);
+    }
+    QWidget window;
+    QLineEdit* before = nullptr;
+    LineListBox* list = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+TEST_F(LineListBoxKeys, TabAndShiftTabLeaveTheListAndKeepItsLine) {
+    QTest::keyClick(list, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(list->ItemIndex(), 1);
+    list->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(list, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST_F(LineListBoxKeys, MovingKeysSelectAndTypedLettersDoNot) {
+    const struct {
+        Qt::Key key;
+        int line;
+    } cases[] = {
+        {Qt::Key_Down, 2}, {Qt::Key_End, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0},
+        {Qt::Key_S, 0},    {Qt::Key_B, 0},   {Qt::Key_Y, 0},
+    };
+    for (const auto& c : cases) {
+        QTest::keyClick(list, c.key);
+        EXPECT_EQ(list->ItemIndex(), c.line) << "key " << int(c.key);
+    }
+    EXPECT_EQ(QApplication::focusWidget(), list);
 }
 
 } // namespace

@@ -243,3 +243,56 @@ TEST(PictureButtonPaint, PixmapFromAFormIsShownTheSameWay) {
 }
 
 } // namespace
+
+namespace {
+
+// A click whose command shows a box: the box takes the pointer's leave before
+// the release's up; where the pointer is when the box has gone decides the face.
+TEST_F(PictureRule, AfterABoxTheFaceFollowsThePointer) {
+    const struct {
+        const char* name;
+        bool pointerBackOver;
+        const char* face;
+    } cases[] = {
+        {"pointer elsewhere", false, "AddPlayerBtn.jpg"},
+        {"pointer back over the button", true, "AddPlayerBtnOver.jpg"},
+    };
+    for (const auto& c : cases) {
+        PictureButton shown;
+        shown.resize(80, 40);
+        shown.move(100, 100);
+        shown.show();
+        bindPictureRule(&shown, "AddPlayerBtn", &appDir);
+        QObject::connect(&shown, &PictureButton::clicked, &shown, [&] {
+            leave(&shown);
+            QCursor::setPos(c.pointerBackOver ? shown.mapToGlobal(QPoint(10, 10)) : QPoint(600, 500));
+        });
+        QCursor::setPos(shown.mapToGlobal(QPoint(40, 20)));
+        enter(&shown);
+        QTest::mousePress(&shown, Qt::LeftButton, {}, QPoint(40, 20));
+        QTest::mouseRelease(&shown, Qt::LeftButton, {}, QPoint(40, 20));
+        EXPECT_EQ(shown.lastPicture(), image(c.face)) << c.name;
+        // A later leave of the pointer still shows the plain face, once.
+        leave(&shown);
+        EXPECT_EQ(shown.lastPicture(), image("AddPlayerBtn.jpg")) << c.name;
+    }
+}
+
+TEST_F(PictureRule, AWindowActiveAgainShowsThePlainFaceWhenThePointerHasGone) {
+    bindPictureRule(&button, "AddPlayerBtn", &appDir);
+    QObject::connect(&button, &PictureButton::clicked, &button, [&] { leave(&button); });
+    QCursor::setPos(button.mapToGlobal(QPoint(40, 20)));
+    enter(&button);
+    clickInside();
+    // The box closed with the pointer still over the button.
+    EXPECT_EQ(button.lastPicture(), image("AddPlayerBtnOver.jpg"));
+    QCursor::setPos(button.mapToGlobal(QPoint(300, 300)));
+    const size_t loads = button.pictureLog().size();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&button, &activate);
+    EXPECT_EQ(button.lastPicture(), image("AddPlayerBtn.jpg"));
+    QApplication::sendEvent(&button, &activate);
+    EXPECT_EQ(button.pictureLog().size(), loads + 1);
+}
+
+} // namespace

@@ -1,10 +1,13 @@
 # The prize split window from the rebuys/add-ons window: a pool of 333 split
 # 60/30/10, then a percentage that is no number, which the message dialog
-# reports. Positions inside the rebuy and split windows were read from
+# reports; after it the keys are back in that percentage, whose text they
+# replace, while the window manager moves the focus as on the operator's
+# desktop. Positions inside the rebuy and split windows were read from
 # screenshots of the 1280x1024 display; the main window's button from its layout.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 start_display
+start_wm
 start_program
 main=$(wait_window "$main_title")
 sleep 1
@@ -34,6 +37,17 @@ grep -q $'^MessageDialog\tTavendor Dealvane\tError! Please use integer values on
 xdotool windowfocus --sync "$box"
 xdotool key Return
 wait_gone "Tavendor Dealvane"
+# The pool was clicked last; the next keys go to place 3 all the same.
+click_at "$split" 232 23
+xdotool key ctrl+a
+xdotool type "500"
+click_at "$split" 91 332
+answer_next_box key "$split"
+xdotool type "20"
+click_at "$split" 91 332
+sleep 0.5
+keep_screenshot AfterCorrection
+[[ $(grep -c . "$work/boxes.log") == 2 ]] || fail "the keys did not replace place 3: $(cat "$work/boxes.log")"
 close_and_wait "$main"
 [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
 echo "ok"

@@ -515,7 +515,7 @@ TEST_F(GameState, ACurrencySymbolTheFilesCannotHoldIsRefusedOnLeavingItsBox)
         QTest::keyClick(box, Qt::Key_Tab);
         EXPECT_EQ(BoxScript::texts(),
                   std::vector<std::string>{"Box \"Currency Symbol\": the character \"\xC5\x82\" (U+0142) cannot be "
-                                           "stored in the files.\nNothing was saved."});
+                                           "stored in the files.\nThe currency symbol was set back to \"z\"."});
         EXPECT_EQ(box->text(), "z");
         // The keys are back in the box, its symbol selected.
         EXPECT_EQ(QApplication::focusWidget(), box);
@@ -532,8 +532,8 @@ TEST_F(GameState, EveryWayOutRefusesACurrencySymbolTheFilesCannotHoldBeforeItIsS
 {
     ASSERT_TRUE(beginFromSetupWindow());
     const std::string refusal =
-        "Box \"Currency Symbol\": the character \"\xE2\x82\xB9\" (U+20B9) cannot be stored in the files.\nNothing was "
-        "saved.";
+        "Box \"Currency Symbol\": the character \"\xE2\x82\xB9\" (U+20B9) cannot be stored in the files.\nThe "
+        "currency symbol was set back to \"$\".";
     for (const char* way : WaysOut) {
         SCOPED_TRACE(way);
         BoxScript::clear();

@@ -1,18 +1,22 @@
 // The prize split window: the five amounts from the pool and the percentages,
 // the error that stops the calculation, and what showing the window resets.
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "clock/MainWindow.h"
 #include "clock/PrizeSplitWindow.h"
+#include "clock/RebuysAddOnsWindow.h"
 #include "platform/Boxes.h"
 #include "platform/FloatText.h"
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
 #include "tests/support/AppDirFixture.h"
+#include "tests/support/KeysBack.h"
 
 namespace {
 
@@ -117,6 +121,88 @@ TEST_F(PrizeSplit, TheFirstTextThatIsNoNumberStopsTheRestWithOneMessage)
         EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
         EXPECT_EQ(BoxScript::shown()[0].caption, "Tavendor Dealvane");
         EXPECT_EQ(BoxScript::shown()[0].text, "Error! Please use integer values only.");
+    }
+}
+
+// The window shown from the rebuys/add-ons window and given the keys.
+class PrizeSplitKeys : public PrizeSplit {
+protected:
+    void SetUp() override
+    {
+        PrizeSplit::SetUp();
+        AddOnForm->BtnPrizeSplitClick(AddOnForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(PrizeSplitCalculation));
+    }
+};
+
+std::vector<QLineEdit*> typedBoxes()
+{
+    return {PrizeSplitCalculation->PrizeToSplit, PrizeSplitCalculation->Percent1, PrizeSplitCalculation->Percent2,
+            PrizeSplitCalculation->Percent3,     PrizeSplitCalculation->Percent4, PrizeSplitCalculation->Percent5};
+}
+
+TEST_F(PrizeSplitKeys, TheWindowOpensWithTheKeysInThePool)
+{
+    EXPECT_EQ(QApplication::focusWidget(), PrizeSplitCalculation->PrizeToSplit);
+}
+
+// After the error the keys are in the box of the first text that is no
+// number, its text selected, wherever they were when the calculation was
+// pressed: the next keys replace it and no other box changes.
+TEST_F(PrizeSplitKeys, TheFirstWrongBoxGetsTheKeysBackWhateverWayTheCalculationRan)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit* wrong)> press;
+    };
+    const Way ways[] = {
+        {"the button, keys in the wrong box",
+         [](QLineEdit* wrong) {
+             QTest::mouseClick(wrong, Qt::LeftButton);
+             QTest::mouseClick(PrizeSplitCalculation->CalcPrizeSplitBtn, Qt::LeftButton);
+         }},
+        {"a click into another box and keys there, then the button",
+         [](QLineEdit* wrong) {
+             QLineEdit* other = wrong == PrizeSplitCalculation->PrizeToSplit ? PrizeSplitCalculation->Percent5
+                                                                              : PrizeSplitCalculation->PrizeToSplit;
+             QTest::mouseClick(other, Qt::LeftButton);
+             other->selectAll();
+             QTest::keyClicks(other, "500");
+             QTest::mouseClick(PrizeSplitCalculation->CalcPrizeSplitBtn, Qt::LeftButton);
+         }},
+        {"Shift+Tab, then the hidden twin",
+         [](QLineEdit* wrong) {
+             QTest::mouseClick(wrong, Qt::LeftButton);
+             QTest::keyClick(wrong, Qt::Key_Backtab);
+             PrizeSplitCalculation->BtnCalculate->click();
+         }},
+    };
+    struct Case { const char* pool; Five percents; QLineEdit* wrong; };
+    const Case cases[] = {
+        {"500", {"60", "30", "10", "qq", "0"}, PrizeSplitCalculation->Percent4},
+        {"$500", {"60", "30", "10", "0", "0"}, PrizeSplitCalculation->PrizeToSplit},
+        // A place reads its percentage before the pool.
+        {"$500", {"x", "30", "10", "0", "0"}, PrizeSplitCalculation->Percent1},
+        {"500", {"60", "30", "a", "0", "b"}, PrizeSplitCalculation->Percent3},
+    };
+    for (const Case& c : cases) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(c.wrong->objectName().toStdString() + ", " + way.name);
+            type(c.pool, c.percents);
+            BoxScript::clear();
+            way.press(c.wrong);
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Error! Please use integer values only."});
+            std::vector<QString> others;
+            for (QLineEdit* box : typedBoxes())
+                if (box != c.wrong)
+                    others.push_back(box->text());
+            expectKeysBackIn(c.wrong, "34");
+            std::vector<QString> othersAfter;
+            for (QLineEdit* box : typedBoxes())
+                if (box != c.wrong)
+                    othersAfter.push_back(box->text());
+            EXPECT_EQ(othersAfter, others);
+        }
     }
 }
 

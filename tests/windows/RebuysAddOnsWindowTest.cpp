@@ -1,5 +1,6 @@
 // The rebuys and add-ons window: its totals, counts and displays, the prize
 // pool they feed and the game state saved after them.
+#include <QApplication>
 #include <QComboBox>
 #include <QEnterEvent>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
 #include "tests/support/AppDirFixture.h"
+#include "tests/support/KeysBack.h"
 #include "tests/support/PointerEvents.h"
 
 namespace {
@@ -233,20 +235,22 @@ TEST_F(AddOns, TotalsWrapAtThirtyTwoBits)
 
 // Each box whose text a click reads, set to a text that is no whole number:
 // the click is refused with the conversion error, shown once, and changes
-// nothing, the game state file included.
+// nothing, the game state file included. A box of this window is refused
+// there; the set-up window's settings and the read-only counts go to the
+// exception box.
 TEST_F(AddOns, TextThatIsNoWholeNumberChangesNothingAndSaysSoOnce)
 {
-    struct Case { QLineEdit* box; QPushButton* twin; };
+    struct Case { QLineEdit* box; QPushButton* twin; BoxKind kind; };
     const Case cases[] = {
-        {StartForm->RebuyCost, AddOnForm->BtnRebuy},
-        {StartForm->RebuyChips, AddOnForm->BtnRebuy},
-        {AddOnForm->NumRebuys, AddOnForm->BtnRebuy},
-        {AddOnForm->NumberOfAddOns, AddOnForm->BtnAddOn},
-        {StartForm->AddOnCost, AddOnForm->BtnAddOn},
-        {StartForm->AddOnChips, AddOnForm->BtnAddOn},
-        {AddOnForm->NumAddOns, AddOnForm->BtnAddOn},
-        {AddOnForm->AddOnAmount, AddOnForm->AddOnButton},
-        {AddOnForm->CashToAdd, AddOnForm->BtnAddToPrize},
+        {StartForm->RebuyCost, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
+        {StartForm->RebuyChips, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
+        {AddOnForm->NumRebuys, AddOnForm->BtnRebuy, BoxKind::ExceptionBox},
+        {AddOnForm->NumberOfAddOns, AddOnForm->BtnAddOn, BoxKind::MessageDialog},
+        {StartForm->AddOnCost, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
+        {StartForm->AddOnChips, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
+        {AddOnForm->NumAddOns, AddOnForm->BtnAddOn, BoxKind::ExceptionBox},
+        {AddOnForm->AddOnAmount, AddOnForm->AddOnButton, BoxKind::MessageDialog},
+        {AddOnForm->CashToAdd, AddOnForm->BtnAddToPrize, BoxKind::MessageDialog},
     };
     AddOnForm->BtnRebuyClick(AddOnForm->BtnRebuy);
     AddOnForm->BtnAddOnClick(AddOnForm->BtnAddOn);
@@ -260,10 +264,99 @@ TEST_F(AddOns, TextThatIsNoWholeNumberChangesNothingAndSaysSoOnce)
         c.twin->click();
         EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"'12abc' is not a valid integer value."});
         ASSERT_EQ(BoxScript::shown().size(), 1u);
-        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
+        EXPECT_EQ(BoxScript::shown()[0].kind, c.kind);
+        EXPECT_EQ(BoxScript::shown()[0].caption, "Tavendor Dealvane");
         EXPECT_TRUE(snapshot() == before);
         EXPECT_FALSE(std::filesystem::exists(path("CurrentGameState.xml")));
         c.box->setText(good);
+    }
+}
+
+// The window shown and given the keys, as the main window's button shows it.
+class AddOnKeys : public AddOns {
+protected:
+    void SetUp() override
+    {
+        AddOns::SetUp();
+        Form1->RebuyAddonButtonClick(Form1);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(AddOnForm));
+    }
+};
+
+// The boxes the operator types in.
+std::vector<QLineEdit*> typed()
+{
+    return {AddOnForm->NumberOfAddOns, AddOnForm->AddOnAmount, AddOnForm->CashToAdd};
+}
+
+TEST_F(AddOnKeys, TheWindowOpensWithTheKeysInTheNumberOfAddOns)
+{
+    EXPECT_EQ(QApplication::focusWidget(), AddOnForm->NumberOfAddOns);
+}
+
+// After the box about a typed box's text the keys are in that box with its
+// text selected, wherever they were when the button was pressed: the next
+// keys replace the text, and no other box changes.
+TEST_F(AddOnKeys, ARefusedBoxGetsTheKeysBackWhateverButtonRefusedIt)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit* box, QWidget* button, QPushButton* twin)> press;
+    };
+    const Way ways[] = {
+        {"the button, keys in the box",
+         [](QLineEdit* box, QWidget* button, QPushButton*) {
+             QTest::mouseClick(box, Qt::LeftButton);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"a click into another box and a key there, then the button",
+         [](QLineEdit* box, QWidget* button, QPushButton*) {
+             QLineEdit* other = box == AddOnForm->NumberOfAddOns ? AddOnForm->CashToAdd : AddOnForm->NumberOfAddOns;
+             QTest::mouseClick(other, Qt::LeftButton);
+             other->selectAll();
+             QTest::keyClicks(other, "1");
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"Tab, then the button",
+         [](QLineEdit* box, QWidget* button, QPushButton*) {
+             QTest::mouseClick(box, Qt::LeftButton);
+             QTest::keyClick(box, Qt::Key_Tab);
+             QTest::mouseClick(button, Qt::LeftButton);
+         }},
+        {"the hidden twin",
+         [](QLineEdit*, QWidget*, QPushButton* twin) {
+             QTest::mouseClick(AddOnForm->AddOnAmount, Qt::LeftButton);
+             twin->click();
+         }},
+    };
+    struct Box { QLineEdit* box; const char* bad; PictureButton* button; QPushButton* twin; };
+    const Box boxes[] = {
+        {AddOnForm->CashToAdd, "xyz", AddOnForm->AddCashBtn, AddOnForm->BtnAddToPrize},
+        {AddOnForm->NumberOfAddOns, "1.5", AddOnForm->AddOnBtn, AddOnForm->BtnAddOn},
+        {AddOnForm->AddOnAmount, "-", AddOnForm->AddChipsBtn, AddOnForm->AddOnButton},
+    };
+    for (const Box& b : boxes) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(b.box->objectName().toStdString() + ", " + way.name);
+            for (QLineEdit* box : typed())
+                box->setText(box == b.box ? b.bad : "1");
+            BoxScript::clear();
+            const Snapshot before = snapshot();
+            way.press(b.box, b.button, b.twin);
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{std::string("'") + b.bad +
+                                                                     "' is not a valid integer value."});
+            std::vector<QString> others;
+            for (QLineEdit* box : typed())
+                if (box != b.box)
+                    others.push_back(box->text());
+            expectKeysBackIn(b.box, "77");
+            std::vector<QString> othersAfter;
+            for (QLineEdit* box : typed())
+                if (box != b.box)
+                    othersAfter.push_back(box->text());
+            EXPECT_EQ(othersAfter, others);
+            EXPECT_TRUE(snapshot() == before);
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 // an edit, Tab, dragging a row to another place, how the grids are laid out,
 // and a cell that is no whole number during a game.
 #include <QApplication>
+#include <cstring>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -327,7 +328,10 @@ protected:
         }
         ASSERT_NE(editor, nullptr);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        if (*text)
+        const QString typed = QString::fromUtf8(text);
+        if (typed.size() != int(std::strlen(text)))
+            editor->insert(typed); // no key of the test keyboard types it
+        else if (*text)
             QTest::keyClicks(editor, text);
         else
             QTest::keyClick(editor, Qt::Key_Delete);
@@ -348,34 +352,39 @@ protected:
 
 } // namespace
 
-TEST_P(GridDuringAGame, ACellThatIsNoWholeNumberIsToldWhenItsEditEnds)
+TEST_P(GridDuringAGame, ACellThatIsNoWholeNumberIsToldWhenItsEditEndsBeforeAGameAsDuringOne)
 {
     const CellCase& c = GetParam();
-    breaks({{"60", "10"}});
-    begin();
-    StartForm->show();
-    StartForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
-    StringGrid* table = c.blinds ? StartForm->BlindsGrid : StartForm->BreaksGrid;
+    for (const bool during : {false, true}) {
+        SCOPED_TRACE(during ? "during a game" : "before a game");
+        breaks({{"60", "10"}});
+        if (during)
+            begin();
+        StartForm->show();
+        StartForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
+        StringGrid* table = c.blinds ? StartForm->BlindsGrid : StartForm->BreaksGrid;
+        BoxScript::clear();
 
-    const std::string before = table->Cells(c.col, c.row);
-    typeInto(table, c.col, c.row, c.typed, c.end);
-    EXPECT_EQ(table->Cells(c.col, c.row), c.end == Qt::Key_Escape ? before : c.typed);
-    const std::vector<std::string> told = *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{};
-    EXPECT_EQ(messages(), told);
-    // In the words of BEGIN GAME's check, and the keys go back to the cell.
-    if (*c.told) {
-        EXPECT_NE(Form1->CheckGameSettings().find(std::string("\n") + c.told), std::string::npos);
-        QLineEdit* editor = openEditor(table, c.col, c.row);
-        ASSERT_NE(editor, nullptr) << "the keys are not in the cell named";
-        EXPECT_EQ(editor->selectedText(), editor->text());
+        const QString before = table->CellText(c.col, c.row);
+        typeInto(table, c.col, c.row, c.typed, c.end);
+        EXPECT_EQ(table->CellText(c.col, c.row), c.end == Qt::Key_Escape ? before : QString::fromUtf8(c.typed));
+        const std::vector<std::string> told = *c.told ? std::vector<std::string>{c.told} : std::vector<std::string>{};
+        EXPECT_EQ(messages(), told);
+        // In the words of BEGIN GAME's check, and the keys go back to the cell.
+        if (*c.told) {
+            EXPECT_NE(Form1->CheckGameSettings().find("\n" + fromQ(QString::fromUtf8(c.told))), std::string::npos);
+            QLineEdit* editor = openEditor(table, c.col, c.row);
+            ASSERT_NE(editor, nullptr) << "the keys are not in the cell named";
+            EXPECT_EQ(editor->selectedText(), editor->text());
+        }
+
+        // Corrected, it is told nothing more.
+        typeInto(table, c.col, c.row, "50", Qt::Key_Return);
+        EXPECT_EQ(messages(), told);
+        EXPECT_EQ(Form1->CheckGameSettings(), "");
+        EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{});
     }
-
-    // Corrected, it is told nothing more.
-    typeInto(table, c.col, c.row, "50", Qt::Key_Return);
-    EXPECT_EQ(messages(), told);
-    EXPECT_EQ(Form1->CheckGameSettings(), "");
-    EXPECT_EQ(exceptionBoxes(), std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -390,6 +399,8 @@ INSTANTIATE_TEST_SUITE_P(
         CellCase{"BreakWhen", false, 0, 1, "6O", Qt::Key_Return,
                  "Breaks table row 1: \"When\" \"6O\" is not a whole number."},
         CellCase{"Cancelled", true, 0, 2, "7S", Qt::Key_Escape, ""},
+        CellCase{"OutsideTheCodePage", true, 2, 2, "\xC5\x81", Qt::Key_Return,
+                 "Blinds table row 2: \"Ante\" \"\xC5\x81\" is not a whole number."},
         CellCase{"Emptied", true, 2, 2, "", Qt::Key_Return, "Blinds table row 2: \"Ante\" \"\" is not a whole number."},
         CellCase{"DurationEmptied", false, 1, 1, "", Qt::Key_Tab,
                  "Breaks table row 1: \"Duration\" \"\" is not a whole number."},
@@ -416,21 +427,3 @@ TEST_F(GridRowDuringAGame, ARowEmptiedWholeEndsTheTableWithoutAWord)
     EXPECT_EQ(messages(), std::vector<std::string>{});
 }
 
-TEST_F(StartFormGrid, BeforeAGameACellIsLeftToBeginGamesCheck)
-{
-    StartForm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(StartForm));
-    BoxScript::clear();
-    grid->setFocus();
-    grid->setCurrentCell(1, 0);
-    QTest::keyClick(grid, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_NE(editor, nullptr);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(editor, "7S");
-    QTest::keyClick(editor, Qt::Key_Return);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(grid->Cells(0, 2), "7S");
-    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
-}

@@ -160,9 +160,15 @@ TEST_F(StartButton, AWrongSettingIsToldOnceAndNothingBegins)
     // A bad level length in the blinds table is named by its row.
     prepareUnbegun();
     StartForm->BlindsGrid->SetCells(3, 2, "15m");
-    EXPECT_FALSE(pressBegin());
-    ASSERT_EQ(boxesOf(BoxKind::MessageDialog).size(), 1u);
-    EXPECT_NE(BoxScript::texts()[0].find("Blinds table row 2"), std::string::npos);
+    std::vector<std::string> told;
+    EXPECT_FALSE(inSetupWindow([&] {
+        QTest::mouseClick(StartForm->BeginGameBtn, Qt::LeftButton);
+        told = BoxScript::texts();
+        stateWritten_ = stateFileExists();
+        StartForm->BlindsGrid->SetCells(3, 2, "15");
+    }));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find("Blinds table row 2"), std::string::npos);
     expectNothingBegun();
 }
 

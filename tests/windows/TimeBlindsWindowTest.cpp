@@ -1,6 +1,7 @@
 // The time and blinds correction window: its level list from the usable
 // blinds rows, and a correction that changes nothing until both the level
 // and the minutes are right.
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "platform/Convert.h"
 #include "platform/PictureButton.h"
 #include "platform/TimeValue.h"
+#include "tests/support/KeysBack.h"
 #include "tests/windows/ClockTestFixture.h"
 
 using namespace clocktest;
@@ -151,6 +153,60 @@ TEST_F(TimeBlinds, BadMinutesChangeNothingAndSayWhy)
         EXPECT_EQ(textOf(Form1->CurrentBlindsLabel), "25/50") << minutes;
     }
     EXPECT_EQ(textOf(TimeBlindsForm->Mins), "2147483648"); // kept for the next showing
+}
+
+TEST_F(TimeBlinds, TheWindowOpensWithTheKeysInTheLevelList)
+{
+    correct([] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(TimeBlindsForm));
+        EXPECT_EQ(QApplication::focusWidget(), TimeBlindsForm->StartingBlinds);
+    });
+}
+
+// After the box about the minutes the keys are in "Set Time Remaining" with
+// its text selected, wherever they were when Set was pressed: the next keys
+// replace the minutes and leave the level list as it was (a "2" there would
+// choose 200/400+50).
+TEST_F(TimeBlinds, RefusedMinutesGetTheKeysBackWhateverWaySetWasPressed)
+{
+    struct Way {
+        const char* name;
+        std::function<void()> press;
+    };
+    const Way ways[] = {
+        {"Submit, keys in the box",
+         [] {
+             QTest::mouseClick(TimeBlindsForm->Mins, Qt::LeftButton);
+             QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+         }},
+        {"Tab to the level list, then Submit",
+         [] {
+             QTest::mouseClick(TimeBlindsForm->Mins, Qt::LeftButton);
+             QTest::keyClick(TimeBlindsForm->Mins, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), TimeBlindsForm->StartingBlinds);
+             QTest::mouseClick(TimeBlindsForm->SubmitBtn, Qt::LeftButton);
+         }},
+        {"the hidden twin", [] { TimeBlindsForm->SetBtn->click(); }},
+    };
+    for (const char* minutes : {"abc", "60", "-1"}) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(minutes) + ", " + way.name);
+            BoxScript::clear();
+            correct([&] {
+                ASSERT_TRUE(QTest::qWaitForWindowActive(TimeBlindsForm));
+                choose(1, minutes);
+                way.press();
+                EXPECT_EQ(messages(), (std::vector<std::string>{std::string("\"Set Time Remaining\": \"") + minutes +
+                                                                "\" is not a whole number of minutes from 0 to 59. "
+                                                                "Nothing was changed."}));
+                EXPECT_TRUE(TimeBlindsForm->isVisible());
+                expectKeysBackIn(TimeBlindsForm->Mins, "2");
+                EXPECT_EQ(TimeBlindsForm->StartingBlinds->currentIndex(), 1);
+                TimeBlindsForm->CloseBtnClick(TimeBlindsForm->CloseBtn);
+            });
+            EXPECT_EQ(Form1->CurrentLevel, 1);
+        }
+    }
 }
 
 TEST_F(TimeBlinds, NoLevelChosenChangesNothingAndSaysSo)
