@@ -207,7 +207,23 @@ setup_session() { # <screen> <phase>
   run_setup_rows "$2"
   "$wmclose" "$setup"
   wait_gone "$setup_title"
-  [[ "$2" == "during a game" ]] && run_rebuy_rows
+  end_session
+}
+
+# The rebuy, prize split and time/blinds windows' rows, during a game.
+game_windows_session() { # <screen>
+  start_display "$1"
+  start_wm
+  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  start_program
+  main=$(wait_window "$main_title")
+  sleep 1
+  setup=$(open_setup "$main")
+  type_runners "$setup" 4
+  press_begin "$setup"
+  sleep 0.5
+  run_rebuy_rows
+  run_time_rows
   end_session
 }
 
@@ -240,11 +256,78 @@ run_rebuy_rows() {
   click_at "$rebuy" 317 67
   after=$(state_now)
   (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
-  expect_record "$before" "$after" $'ManualAdjustCash=99\nAddOns=1\nAddOnPrize=10\nAddOnChipsTotal=3000' "the game state"
+  expect_record "$before" "$after" $'ManualAdjustCash=99\nAddOns=1\nAddOnPrize=109\nAddOnChipsTotal=3000' "the game state"
   echo "ok: $row"
   row=
+  run_split_row
   "$wmclose" "$rebuy"
   wait_gone "$rebuy_title"
+}
+
+# ---- The prize split window -------------------------------------------------
+# "qq" in place 4; the operator clicks into Prize Pool to Split, then the
+# Prize Split button. After the box "34" replaces "qq": the button splits
+# without another box.
+run_split_row() {
+  local answer told split
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="prize split: place 4 \"qq\", Prize Pool to Split then Prize Split, $answer"
+  picked || return 0
+  click_at "$rebuy" 110 576 # "Prize Split"
+  split=$(wait_window "Prize Split Calculation")
+  sleep 0.5
+  told=$(boxes_told)
+  click_at "$split" 78 158
+  xdotool key ctrl+a
+  xdotool type --delay 40 qq
+  click_at "$split" 232 23
+  sleep 0.3
+  click_at "$split" 91 332
+  answer_box "$answer" "$split"
+  (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+  xdotool type --delay 40 34
+  click_at "$split" 91 332
+  sleep 0.5
+  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  echo "ok: $row"
+  row=
+  "$wmclose" "$split"
+  wait_gone "Prize Split Calculation"
+}
+
+# ---- Modify Time/Blinds -----------------------------------------------------
+# "abc" in Set Time Remaining, then Submit, once after Tab and once at once.
+# After the box "2" replaces "abc": Submit takes it without another box and
+# closes the window, and the game's level is as it was.
+run_time_rows() {
+  local way answer told before after tb
+  for way in tab submit; do
+    answer=$(next_answer)
+    rows_read=$((rows_read + 1))
+    row="modify time/blinds: Set Time Remaining \"abc\", $way, $answer"
+    picked || continue
+    before=$(state_now)
+    alt_key "$main" m
+    tb=$(wait_window "Modify Time/Blinds")
+    sleep 0.5
+    told=$(boxes_told)
+    click_at "$tb" 159 55
+    xdotool key ctrl+a
+    xdotool type --delay 40 abc
+    [[ "$way" == tab ]] && xdotool key Tab
+    click_at "$tb" 66 99 # "Submit"
+    answer_box "$answer" "$tb"
+    (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
+    xdotool type --delay 40 2
+    click_at "$tb" 66 99
+    wait_gone "Modify Time/Blinds"
+    (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+    after=$(state_now)
+    expect_record "$before" "$after" "" "the game state"
+    echo "ok: $row"
+    row=
+  done
 }
 # The game state file once the clock has saved it again.
 state_now() { sleep 1.5; check_state_file; }
@@ -542,6 +625,7 @@ session() {
 }
 session setup_session 1024x768 "before a game"
 session setup_session 1920x1080 "during a game"
+session game_windows_session 1024x768
 session results_session 1024x768
 session members_session 1920x1080
 (( ${#failed[@]} == 0 )) || fail "sessions failed: ${failed[*]}"
