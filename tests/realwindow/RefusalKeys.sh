@@ -167,12 +167,12 @@ rebuy|abc|close|-|28|28
 rebuy|abc|alt_f4|-|29|29
 buyin|Ł5|tab|-|15|15
 symbol|Ł|tab|-|R|R
-blind2|abc|tab|-|60|60
-blind2|abc|click_box|-|70|70
 rebuy|abc|level_arrow|-|20|20
 rebuy|abc|accent_arrow|-|21|21
 state|NŁW|tab|-|VIC|VIC
 level|7000/14000|tab|-|50/100+0|2
+blind2|abc|tab|-|60|60
+blind2|abc|click_box|-|70|70
 "
 
 run_setup_rows() { # <phase>
