@@ -3,10 +3,12 @@
 # every way out of the box. Each row of a table names a window, a box, a text
 # the window refuses, the way out the operator takes, the answer to the box
 # (Return, a click on its OK, Escape) and a good text; the row types the good
-# text at once and reads what the program then saves: the good text replaced
-# the refused one and no other value changed. The set-up window's rows run
-# before a game on a 1024x768 screen and during a game on a 1920x1080 screen.
-# Positions inside the windows come from their fixed designs.
+# text at once and reads what the program then saves (the defaults, the game
+# state, the blinds, prizes, registrations and member files) or the boxes it
+# tells: the good text replaced the refused one and no other value changed.
+# The set-up window's rows run before a game on a 1024x768 screen and during
+# a game on a 1920x1080 screen; the other windows' rows in programs of their
+# own. Positions inside the windows come from their fixed designs.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/game-steps.bash"
 
@@ -51,11 +53,6 @@ expect_record() { # <before> <after> <changes> <what>
     want=$(sed "s|^$name=.*|$line|" <<<"$want")
   done <<<"$3"
   [[ "$2" == "$want" ]] || fail "$4: saved $(diff <(echo "$want") <(echo "$2") | grep '^[<>]' | tr '\n' ' ')"
-}
-
-# A box answered as the row says; the keys then belong to the window $2.
-answer_box() { # <key|click|escape> <window>
-  answer_next_box "$1" "$2"
 }
 
 # ---- The set-up window ------------------------------------------------------
@@ -137,7 +134,7 @@ setup_row() { # <box> <bad> <way> <answer> <good> <saved>
   told=$(boxes_told)
   setup_type "$1" "$2"
   setup_leave "$3" "$1"
-  answer_box "$4" "$setup"
+  answer_next_box "$4" "$setup"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool search --onlyvisible --name "^$setup_title\$" | grep -qx "$setup" || fail "the window closed"
   [[ -n "$shot" ]] && { keep_screenshot "$shot"; shot=; }
@@ -248,7 +245,7 @@ run_rebuy_rows() {
   click_at "$rebuy" 224 67
   sleep 0.3
   click_at "$rebuy" 305 295
-  answer_box "$answer" "$rebuy"
+  answer_next_box "$answer" "$rebuy"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 99
   click_at "$rebuy" 305 295
@@ -284,7 +281,7 @@ run_split_row() {
   click_at "$split" 232 23
   sleep 0.3
   click_at "$split" 91 332
-  answer_box "$answer" "$split"
+  answer_next_box "$answer" "$split"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 34
   click_at "$split" 91 332
@@ -317,7 +314,7 @@ run_time_rows() {
     xdotool type --delay 40 abc
     [[ "$way" == tab ]] && xdotool key Tab
     click_at "$tb" 66 99 # "Submit"
-    answer_box "$answer" "$tb"
+    answer_next_box "$answer" "$tb"
     (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
     xdotool type --delay 40 2
     click_at "$tb" 66 99
@@ -388,7 +385,7 @@ prize_row() { # <column> <bad> <way> <answer> <good>
   xdotool key ctrl+a
   xdotool type --delay 150 "$2"
   prize_leave "$3"
-  answer_box "$4" "$results"
+  answer_next_box "$4" "$results"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool search --onlyvisible --name "^$results_title\$" | grep -qx "$results" || fail "the window closed"
   [[ -n "$shot" ]] && { keep_screenshot "$shot"; shot=; }
@@ -448,7 +445,7 @@ run_new_member_row() {
     xdotool type --delay 40 "${field#* }"
   done
   click_at "$list" 373 401 # "Add and Register"
-  answer_box "$answer" "$list"
+  answer_next_box "$answer" "$list"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 01/02/1990
   click_at "$list" 373 401
@@ -483,7 +480,7 @@ run_finish_row() {
   xdotool type --delay 40 abc
   click_at "$results" 150 33 # the finished player
   click_at "$results" 215 377 # "Set Finish Position"
-  answer_box "$answer" "$results"
+  answer_next_box "$answer" "$results"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 1
   click_at "$results" 215 377
@@ -517,7 +514,7 @@ run_edit_member_row() {
   xdotool key ctrl+a
   xdotool type --delay 40 31/31/99
   click_at "$edit" 74 412 # "Update"
-  answer_box "$answer" "$edit"
+  answer_next_box "$answer" "$edit"
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 02/03/1980
   click_at "$edit" 74 412
