@@ -254,6 +254,15 @@ void TForm1::LoadGameStateandPrizePool1Click(TObject*)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    // A prize the results window refuses keeps the program open with the
+    // keys in its cell, as that window's own close does.
+    bool leaving = true;
+    if (ResultsForm && ResultsForm->isVisible())
+        runGuarded([&] { leaving = ResultsForm->leavingBoxAccepted(); });
+    if (!leaving) {
+        event->ignore();
+        return;
+    }
     // The program ends with the main window, whatever other windows are shown.
     event->accept();
     QApplication::quit();

@@ -321,13 +321,13 @@ void TStartForm::bindEvents()
     connect(HideShape, &QCheckBox::toggled, this, guard(this, &TStartForm::HideShapeClick));
     connect(BlindsGrid, &StringGrid::SetEditText, this, guard(this, &TStartForm::BlindsGridSetEditText));
     // Told once the editor is gone, not from inside its closing. Moving on to
-    // another cell of the row (Tab while filling a new row) is not leaving it.
+    // another cell of the row (Tab while filling a new row) checks only the
+    // cell left; the row is checked when it is left.
     for (StringGrid* table : {BlindsGrid, BreaksGrid})
         connect(table, &StringGrid::EditEnded, this, guardFn([this, table](int col, int row) {
-                    const bool inRow = table->isAncestorOf(focusWidget()) || focusWidget() == table;
-                    if (inRow && table->currentRow() + 1 == row && table->currentColumn() != col)
-                        return;
-                    leftTableRow(table, row);
+                    const bool inTable = table->isAncestorOf(focusWidget()) || focusWidget() == table;
+                    const bool inRow = inTable && table->currentRow() + 1 == row && table->currentColumn() != col;
+                    leftTableRow(table, row, inRow ? col : -1);
                 }),
                 Qt::QueuedConnection);
     bindNumberBoxes();
@@ -548,7 +548,7 @@ QString TStartForm::tableRowRefusal(StringGrid* table, int row, int* col) const
     return lines.join('\n');
 }
 
-bool TStartForm::leftTableRow(StringGrid* table, int row)
+bool TStartForm::leftTableRow(StringGrid* table, int row, int onlyCol)
 {
     // A row BEGIN GAME would refuse is told when its edit ends, before a game
     // as during one (where it would stop the blinds without a word). A row of
@@ -557,7 +557,11 @@ bool TStartForm::leftTableRow(StringGrid* table, int row)
     if (boxOpen_)
         return true;
     int col = 0;
-    const QString refusal = tableRowRefusal(table, row, &col);
+    QString refusal = tableRowRefusal(table, row, &col);
+    if (onlyCol >= 0 && !refusal.isEmpty()) {
+        col = onlyCol;
+        refusal = NotWholeNumberCellTyped(table, col, row);
+    }
     if (refusal.isEmpty())
         return true;
     showAlone([&] { RefuseCell(table, col, row, refusal); });
@@ -581,18 +585,21 @@ const std::string& TStartForm::appDir() const
 
 bool TStartForm::eventFilter(QObject* watched, QEvent* event)
 {
-    // No longer kept above the main window by the window manager: while this
-    // window shuts the main window off, the main window taking activation
-    // brings this one back over it, and a click on the clock brings it back
-    // from the taskbar. Minimised, it leaves the clock on the screen.
+    // The window manager no longer keeps this window above the main window:
+    // while this one shuts the main window off, the main window taking
+    // activation brings this one back over it. Minimised, it leaves the clock
+    // on the screen until a click on the clock brings it back.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::WindowActivate && type != QEvent::MouseButtonPress)
+        return QDialog::eventFilter(watched, event);
     auto* owner = qobject_cast<QWidget*>(parent());
-    if (!owner || !isVisible() || !isBlockedByModal(owner) || !watched->isWidgetType())
+    if (!owner || !isVisible() || !watched->isWidgetType() || !isBlockedByModal(owner))
         return QDialog::eventFilter(watched, event);
     const bool onOwner = static_cast<QWidget*>(watched)->window() == owner;
-    if (event->type() == QEvent::WindowActivate && watched == owner && !isMinimized()) {
+    if (type == QEvent::WindowActivate && watched == owner && !isMinimized()) {
         raise();
         activateWindow();
-    } else if (event->type() == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
+    } else if (type == QEvent::MouseButtonPress && event->spontaneous() && onOwner && isMinimized()) {
         showNormal();
         raise();
         activateWindow();

@@ -127,7 +127,8 @@ private:
     // Leaving a box (or a table row during a game): false when its text was
     // refused, told and given the keys back.
     bool leftBox(QLineEdit* edit);
-    bool leftTableRow(StringGrid* table, int row);
+    // With onlyCol, the operator moved on within the row: only that cell is checked.
+    bool leftTableRow(StringGrid* table, int row, int onlyCol = -1);
     bool leftCurrencySymbol();
     bool leftDefaultState();
     bool leftStartingBlinds();

@@ -1,5 +1,7 @@
 #include "clock/Startup.h"
 
+#include <QApplication>
+
 #include "clock/MainWindow.h"
 #include "clock/ResponseWindow.h"
 #include "clock/PrizeSplitWindow.h"
@@ -50,20 +52,28 @@ void CreateForms()
 
 void DestroyForms()
 {
-    // The secondary windows are owned by the main window.
-    delete Form1;
-    Form1 = nullptr;
-    StartForm = nullptr;
-    AddPlayerForm = nullptr;
-    AddOnForm = nullptr;
-    AddPlayerFromList = nullptr;
-    ResultsForm = nullptr;
-    EditPlayerFrm = nullptr;
-    TimeBlindsForm = nullptr;
-    SyncForm = nullptr;
-    ResponseForm = nullptr;
-    ChangePlayerIDForm = nullptr;
-    UploadGameResultsForm = nullptr;
-    PrizeSplitCalculation = nullptr;
-    LicenseForm = nullptr;
+    // Last created first, the main window last: a window whose destruction
+    // still runs a handler (an open cell editor commits as it goes) finds the
+    // windows made before it alive.
+    // A cell editor that has the keys commits now, while every window lives.
+    if (QWidget* keys = QApplication::focusWidget())
+        keys->clearFocus();
+    auto destroy = [](auto*& window) {
+        delete window;
+        window = nullptr;
+    };
+    destroy(LicenseForm);
+    destroy(PrizeSplitCalculation);
+    destroy(UploadGameResultsForm);
+    destroy(ChangePlayerIDForm);
+    destroy(ResponseForm);
+    destroy(SyncForm);
+    destroy(TimeBlindsForm);
+    destroy(EditPlayerFrm);
+    destroy(ResultsForm);
+    destroy(AddPlayerFromList);
+    destroy(AddOnForm);
+    destroy(AddPlayerForm);
+    destroy(StartForm);
+    destroy(Form1);
 }

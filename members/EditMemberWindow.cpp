@@ -123,8 +123,7 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
 {
     const std::string email = textOf(NEmail);
     if (!email.empty() && (email.find('@') == std::string::npos || email.find('.') == std::string::npos)) {
-        ShowMessage("Could not update member! Email address is invalid.");
-        returnFocusTo(NEmail);
+        RefuseText(NEmail, std::string("Could not update member! Email address is invalid."));
         return;
     }
     const std::vector<TypedText> typed{
@@ -160,6 +159,9 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
     // The updated members as loaded, to take this update back if it fails.
     const std::string before = UpdatedPlayers->saveToBytes();
     const bool updatedOpen = UpdatedPlayers->Active();
+    // The box whose text its column could not take (a date of birth not in
+    // the computer's date format); none when a file could not be written.
+    QLineEdit* untaken = nullptr;
     // An updated-members table that could not be made from its template is
     // closed: the lookup fails with the save, as any other failure of it.
     try {
@@ -181,8 +183,11 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
             {"Mobile", NMobile},   {"StreetAddress", NStreetAddress}, {"Suburb", NSuburb}, {"PostCode", NPostCode},
             {"State", NState},     {"Email", NEmail},
         };
-        for (const auto& [column, edit] : columns)
+        for (const auto& [column, edit] : columns) {
+            untaken = edit;
             UpdatedPlayers->FieldByName(column).SetAsString(textOf(edit));
+        }
+        untaken = nullptr;
         PlayerList->FieldByName("Surname").SetAsString(textOf(NSurname));
         PlayerList->FieldByName("GivenName").SetAsString(textOf(NGivenName));
         UpdatedPlayers->SaveToFile(UpdatedPlayersFile);
@@ -192,13 +197,17 @@ void TEditPlayerFrm::BtnUpdateClick(TObject*)
         ShowMessage("Player Details Updated");
         close();
     } catch (const std::exception&) {
-        ShowSystemMessage("Error - Could not save file! Possibly wrong date format used for date of birth. FOrmat "
-                          "should match your computer settings.");
         if (updatedOpen) {
             UpdatedPlayers->loadFromBytes(before);
             UpdatedPlayers->SetLogChanges(false);
             UpdatedPlayers->SetFiltered(false);
         }
+        const std::string notSaved = "Error - Could not save file! Possibly wrong date format used for date of "
+                                     "birth. FOrmat should match your computer settings.";
+        if (untaken)
+            RefuseText(untaken, notSaved);
+        else
+            ShowSystemMessage(notSaved);
     }
 }
 

@@ -529,17 +529,17 @@ void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
             return;
         }
     }
-    // The box the first refusal names gets the keys.
+    // Both checks are told; the box the first one names gets the keys.
     QLineEdit* refused = nullptr;
     int32_t n = 0;
     const std::string number = textOf(NMemberNumber);
     if (number.empty() || !TryStrToInt(number, n)) {
-        ShowMessage("Could not add member! The member number must be a valid integer.");
+        RefuseText(NMemberNumber, std::string("Could not add member! The member number must be a valid integer."));
         AddAndRegisterBtn->LoadPicture(plain);
         refused = NMemberNumber;
     }
     if (!validEmail(textOf(NEmail))) {
-        ShowMessage("Could not add member! Email address is invalid.");
+        RefuseText(refused ? refused : NEmail, std::string("Could not add member! Email address is invalid."));
         AddAndRegisterBtn->LoadPicture(plain);
         if (!refused)
             refused = NEmail;
@@ -549,16 +549,14 @@ void TAddPlayerFromList::BtnAddAndRegisterClick(TObject*)
         PlayerList->SetFiltered(true);
         PlayerList->First();
         if (!PlayerList->Eof()) {
-            ShowSystemMessage("Member ID already in database! Could not add member...");
+            RefuseText(NMemberNumber, std::string("Member ID already in database! Could not add member..."));
             AddAndRegisterBtn->LoadPicture(plain);
-            refused = NMemberNumber;
         } else {
             addMember(n);
         }
         PlayerList->SetFiltered(false);
     }
     RefreshRegisteredList();
-    returnFocusTo(refused);
 }
 
 void TAddPlayerFromList::addMember(int32_t n)
@@ -566,6 +564,9 @@ void TAddPlayerFromList::addMember(int32_t n)
     const size_t membersBefore = PlayerList->rowCountWithHidden();
     const size_t newBefore = NewPlayers->Active() ? NewPlayers->rowCountWithHidden() : 0;
     bool saved = false;
+    // The box whose text its column could not take (a date of birth not in
+    // the computer's date format); none when a file could not be written.
+    QLineEdit* untaken = nullptr;
     try {
         PlayerList->Append();
         NewPlayers->Append();
@@ -580,8 +581,11 @@ void TAddPlayerFromList::addMember(int32_t n)
             {"KnownAs", NKnownAs}, {"DOB", NDOB},         {"Mobile", NMobile}, {"StreetAddress", NStreetAddress},
             {"Suburb", NSuburb},   {"PostCode", NPostCode}, {"State", NState},   {"Email", NEmail},
         };
-        for (const auto& [column, edit] : details)
+        for (const auto& [column, edit] : details) {
+            untaken = edit;
             NewPlayers->FieldByName(column).SetAsString(textOf(edit));
+        }
+        untaken = nullptr;
         NewPlayers->SaveToFile(NewPlayersFile);
         PlayerList->SaveToFile(PlayerListFile);
         saved = true;
@@ -594,8 +598,12 @@ void TAddPlayerFromList::addMember(int32_t n)
         ToggleRegistration(n);
     } catch (const std::exception& e) {
         if (!saved) {
-            ShowSystemMessage("Error - Could not save file! Data entered may not be valid or date of birth not in "
-                              "the date format your computer is set up for.");
+            const std::string notSaved = "Error - Could not save file! Data entered may not be valid or date of "
+                                         "birth not in the date format your computer is set up for.";
+            if (untaken)
+                RefuseText(untaken, notSaved);
+            else
+                ShowSystemMessage(notSaved);
             AddAndRegisterBtn->LoadPicture(appDir() + "//images//AddAndRegisterBtn.jpg");
             dropAppended(*PlayerList, membersBefore);
             dropAppended(*NewPlayers, newBefore);

@@ -1,5 +1,6 @@
 #include "members/ResultsWindow.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -15,6 +16,7 @@
 #include "platform/ColumnListBox.h"
 #include "platform/ControlExit.h"
 #include "platform/Convert.h"
+#include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/PictureButton.h"
 #include "platform/QtText.h"
@@ -107,6 +109,12 @@ TResultsForm::TResultsForm(QWidget* owner)
 
 TResultsForm::~TResultsForm()
 {
+    // A cell editor still open commits as it is destroyed; nothing of this
+    // window, half gone by then, is to run for it.
+    PrizeGrid->blockSignals(true);
+    PrizeGrid->disconnect(this);
+    if (QWidget* box = focusWidget())
+        box->clearFocus();
 }
 
 void TResultsForm::bindEvents()
@@ -212,9 +220,17 @@ void TResultsForm::FormShow()
     bool refresh = true;
     if (prizesUnsaved() && AddPlayerFromList && AddPlayerFromList->RegistrationFile == RegistrationFile &&
         hasRegistrationName(RegistrationFile)) {
-        const PrizeSave saved = writePrizes();
-        refresh = saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage &&
-                  saved != PrizeSave::RecordsNotWritten;
+        const QWidget* inUse = QApplication::activeWindow();
+        if (inUse && inUse != this) {
+            // Run from the window in use (a registration in the member list):
+            // the operator stays there, and the prizes stay as typed until
+            // the table is left or this window closes, which check them.
+            refresh = false;
+        } else {
+            const PrizeSave saved = writePrizes();
+            refresh = saved != PrizeSave::NotWholeNumbers && saved != PrizeSave::NotInCodePage &&
+                      saved != PrizeSave::RecordsNotWritten;
+        }
     }
     if (refresh)
         refreshPrizes();
@@ -499,11 +515,18 @@ void TResultsForm::btnEqualClick(TObject*)
 
 void TResultsForm::Button1Click(TObject*)
 {
-    const int32_t t = numberIn(SetPos);
+    int32_t t = 0;
+    try {
+        t = numberIn(SetPos);
+    } catch (const EConvertError& e) {
+        // The class library's conversion error, told as its exception box words it.
+        RefuseText(SetPos, e.Message + ".");
+        return;
+    }
     const int32_t n = runners();
     if (t < 1 || t > n) {
-        ShowMessage("Cannot set finish position to higher than the number of registered players or less than 1st "
-                    "place");
+        RefuseText(SetPos, std::string("Cannot set finish position to higher than the number of registered players "
+                                       "or less than 1st place"));
         return;
     }
     int row = selectedFinished();

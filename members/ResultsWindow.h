@@ -51,6 +51,10 @@ public:
     // operator was in is checked as leaving it would be, and a text it
     // refuses keeps the window open; otherwise FormClose runs.
     void done(int result) override;
+    // Checks the box the operator was in, as leaving it does, before a button
+    // of the window, its close or the program's end acts; false when a text
+    // was refused (the keys are back in its cell).
+    bool leavingBoxAccepted();
 
     // The registration file that this window saves to, taken over from the
     // member list at every rebuild and before every save.
@@ -62,10 +66,6 @@ protected:
 
 private:
     void bindEvents();
-    // Checks the box the operator was in, as leaving it does, before a button
-    // of the window or its close acts; false when a text was refused (the
-    // keys are back in its cell).
-    bool leavingBoxAccepted();
 
     // Finish positions (ResultsWindow.cpp)
     struct MemberNames;

@@ -174,8 +174,7 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
             refusedRow = row;
     }
     if (refusedRow) {
-        ShowUnicodeMessage(codePageRefusal(descriptions));
-        returnFocusToCell(PrizeGrid, 2, refusedRow);
+        RefuseCell(PrizeGrid, 2, refusedRow, codePageRefusal(descriptions));
         return PrizeSave::NotInCodePage;
     }
 
@@ -188,8 +187,7 @@ TResultsForm::PrizeSave TResultsForm::writePrizes()
                 // The rows before stay changed in memory; the next save writes them.
                 if (RegisteredPrizes.Active())
                     RegisteredPrizes.SetFiltered(false);
-                ShowMessage(notWholeNumbers);
-                returnFocusToCell(PrizeGrid, 1, row);
+                RefuseCell(PrizeGrid, 1, row, std::string(notWholeNumbers));
                 return PrizeSave::NotWholeNumbers;
             }
             const std::string position = IntToStr(row);

@@ -299,6 +299,18 @@ bool StringGrid::focusNextPrevChild(bool next)
     return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
+void StringGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableWidget::focusInEvent(event);
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    const QModelIndex current = currentIndex();
+    if (!tabbed || (current.isValid() && takesTyping(current.row(), current.column())))
+        return;
+    const QModelIndex to = tabStop(true);
+    if (to.isValid())
+        setCurrentIndex(to);
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
     const int key = event->key();

@@ -18,7 +18,8 @@
 // rows and columns, also from an open editor, whose edit ends and whose next
 // cell opens as before. Past the last such cell (before the first) they leave
 // the grid to the next (previous) control of the window; Ctrl+Tab and
-// Ctrl+Shift+Tab leave it from any cell.
+// Ctrl+Shift+Tab leave it from any cell. Entered by Tab or Shift+Tab, it
+// never stops on a fixed cell: the next cell that takes typing is current.
 // With row moving on, dragging a row's handle (the row number at the left)
 // moves that row's cells; the rows between shift by one.
 #include <QTableWidget>
@@ -71,6 +72,7 @@ signals:
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent* event) override;

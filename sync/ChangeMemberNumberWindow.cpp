@@ -1,6 +1,7 @@
 #include "sync/ChangeMemberNumberWindow.h"
 
 #include <QPushButton>
+#include <QShowEvent>
 
 #include <string>
 #include <vector>
@@ -81,6 +82,15 @@ TChangePlayerIDForm::~TChangePlayerIDForm()
 {
 }
 
+void TChangePlayerIDForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The operator is here to type the new number; the boxes before it in
+    // the tab order only show the member.
+    if (!event->spontaneous())
+        NewPlayerID->setFocus(Qt::OtherFocusReason);
+}
+
 void TChangePlayerIDForm::bindEvents()
 {
     connect(Button1, &QPushButton::clicked, this, guard(this, &TChangePlayerIDForm::Button1Click));
@@ -90,8 +100,7 @@ void TChangePlayerIDForm::Button1Click(TObject*)
 {
     int32_t newNumber = 0;
     if (!readNewNumber(textOf(NewPlayerID), newNumber)) {
-        ShowMessage(NotANumber);
-        returnFocusTo(NewPlayerID);
+        RefuseText(NewPlayerID, std::string(NotANumber));
         return;
     }
     const int32_t oldNumber = StrToInt(textOf(PlayerID));

@@ -18,6 +18,9 @@ public:
     // new-members file and in every registration file waiting in "\export\".
     void Button1Click(TObject* Sender);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void bindEvents();
     // Each waiting registration file passes through this table in turn.

@@ -16,6 +16,9 @@ const char* const KeyName = "league-login-key";
 const char* const UnreadablePasswordText =
     "The saved password cannot be read: the desktop's keyring (Secret Service) is not available or holds another "
     "key. Type the password to use it; the saved one is kept until you change it.";
+const char* const NoKeyringText =
+    "The password cannot be saved: the desktop's keyring (Secret Service) is not available. Only the user name is "
+    "saved.";
 constexpr int KeyBytes = 32, NonceBytes = 12, TagBytes = 16;
 
 std::vector<FieldDef> loginColumns()
@@ -233,14 +236,43 @@ void SavedLogin::FormShow(LoginControls& controls)
         ShowSystemMessage("Error while loading file!");
     }
     deferSaves_ = false;
-    if (savePending_) CheckBox1Click(controls);
+    if (savePending_) save(controls);
     if (keptPass_ && !toldUnreadable_) {
         toldUnreadable_ = true;
         ShowMessage(UnreadablePasswordText);
     }
+    // A login shown ticked is the tick's: without a keyring the password
+    // typed next is not saved, and the operator hears it now.
+    if (controls.Ticked() && !toldNoKeyring_ && !keyringReachable()) {
+        toldNoKeyring_ = true;
+        ShowMessage(NoKeyringText);
+    }
+}
+
+bool SavedLogin::keyringReachable()
+{
+    try {
+        loginKey(true);
+        return true;
+    } catch (const ESecretStoreUnavailable&) {
+        return false;
+    } catch (const std::exception&) {
+        // No key could be made: the password's own save tells it.
+        return true;
+    }
 }
 
 void SavedLogin::CheckBox1Click(const LoginControls& controls)
+{
+    save(controls);
+    // Told at the tick, never between the keys of a password being typed.
+    if (controls.Ticked() && !deferSaves_ && !toldNoKeyring_ && !keyringReachable()) {
+        toldNoKeyring_ = true;
+        ShowMessage(NoKeyringText);
+    }
+}
+
+void SavedLogin::save(const LoginControls& controls)
 {
     if (deferSaves_) {
         savePending_ = true;
@@ -263,11 +295,7 @@ void SavedLogin::CheckBox1Click(const LoginControls& controls)
                 try {
                     pass = ProtectPassword(password);
                 } catch (const ESecretStoreUnavailable&) {
-                    if (!toldNoKeyring_) {
-                        toldNoKeyring_ = true;
-                        ShowMessage("The password cannot be saved: the desktop's keyring (Secret Service) is not "
-                                    "available. Only the user name is saved.");
-                    }
+                    // Only the user name is saved, as the tick told.
                 }
             }
         }
@@ -285,12 +313,12 @@ void SavedLogin::CheckBox1Click(const LoginControls& controls)
 
 void SavedLogin::UsernameChange(const LoginControls& controls)
 {
-    if (controls.Ticked()) CheckBox1Click(controls);
+    if (controls.Ticked()) save(controls);
 }
 
 void SavedLogin::PasswordChange(const LoginControls& controls)
 {
     // The operator's own edit replaces the saved password, even by nothing.
     if (!deferSaves_) keptPass_.reset();
-    if (controls.Ticked()) CheckBox1Click(controls);
+    if (controls.Ticked()) save(controls);
 }

@@ -45,10 +45,12 @@ public:
     // two empty values; a failure, a value too long for its column included,
     // shows "Could not save file!". While ticked with text that is not
     // representable the store is left as it is, and nothing is shown. Without
-    // a reachable Secret Service the user name is saved without the password,
-    // and the message dialog says so once.
+    // a reachable Secret Service the user name is saved without the password;
+    // the message dialog says so once, at a tick (or a showing that ticks),
+    // never while a password is typed.
     void CheckBox1Click(const LoginControls& controls);
-    // OnChange of the two edits: CheckBox1Click while the box is ticked.
+    // OnChange of the two edits: CheckBox1Click's save while the box is
+    // ticked; they show no notice of a missing keyring.
     void UsernameChange(const LoginControls& controls);
     void PasswordChange(const LoginControls& controls);
 
@@ -56,6 +58,10 @@ public:
 
 private:
     void openEmpty();
+    // The store rewritten from the edits, as CheckBox1Click does.
+    void save(const LoginControls& controls);
+    // False without a reachable Secret Service; makes the key at first use.
+    bool keyringReachable();
     std::string appDir_;
     bool toldNoKeyring_ = false;
     bool toldUnreadable_ = false;

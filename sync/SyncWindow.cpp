@@ -137,12 +137,34 @@ bool removeAccepted(TClientDataSet& table, WalkIDs walk, const std::string& resp
     return saved;
 }
 
-// A step's message with the reason its request failed on a line of its own,
-// for the operator to pass on to the league. Only inside a catch block: it
-// reads the failure being handled.
-std::string withCause(const char* message)
+// Why a step failed, for the operator to pass on to the league: the failed
+// request's cause, else the error of reading what the service sent (a packet,
+// its columns, the ids of a response). The packet reader says nothing of a
+// file that is no data packet, so the file read is named. The program
+// folder's own file errors get no line.
+std::string failureCause(const std::exception_ptr& failure, const char* fileRead)
 {
-    const std::string cause = RequestFailureCause(std::current_exception());
+    const std::string cause = RequestFailureCause(failure);
+    if (!cause.empty() || !failure)
+        return cause;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EDatabaseError& e) {
+        if (!e.Message.empty())
+            return e.Message;
+        return fileRead ? std::string("The file ") + (fileRead + 1) + " is not a data packet." : std::string();
+    } catch (const EConvertError& e) {
+        return e.Message;
+    } catch (...) {
+        return {};
+    }
+}
+
+// A step's message with the reason it failed on a line of its own. Only
+// inside a catch block: it reads the failure being handled.
+std::string withCause(const char* message, const char* fileRead = nullptr)
+{
+    const std::string cause = failureCause(std::current_exception(), fileRead);
     return cause.empty() ? std::string(message) : message + std::string("\n") + cause;
 }
 
@@ -338,6 +360,7 @@ void TSyncForm::SyncPlayersBtnClick(TObject*)
     if (chainRunning_ || loginRefused())
         return;
     chainRunning_ = true;
+    loginRejected_ = false;
     SyncPlayersBtn->setEnabled(false);
     SyncForm->setEnabled(false);
     auto end = [this] {
@@ -347,6 +370,17 @@ void TSyncForm::SyncPlayersBtnClick(TObject*)
         setEnabled(true);
         SyncPlayersBtn->setEnabled(true);
         chainRunning_ = false;
+        // Disabling the window took the keys from its controls: they go to
+        // the user name the league refused, else back to the button.
+        if (loginRejected_) {
+            loginRejected_ = false;
+            RefuseText(Username, std::string(AuthenticationFailed));
+        } else if (isVisible()) {
+            // Over the response window the chain may have left shown.
+            if (!isBlockedByModal(this))
+                activateWindow();
+            SyncPlayersBtn->setFocus(Qt::OtherFocusReason);
+        }
     };
     try {
         bool goOn = fetchBaseAddress();
@@ -444,7 +478,9 @@ bool TSyncForm::downloadPlayerList()
             downloaded = DownloadPlayerList(IdHTTP1, BaseURL, loginOf(Username, Password), appDir);
         }
         if (!downloaded) {
-            ShowMessage(AuthenticationFailed);
+            // Told once the window takes input again, as the refusal of the
+            // login it is.
+            loginRejected_ = true;
             return false;
         }
 
@@ -470,7 +506,7 @@ bool TSyncForm::downloadPlayerList()
             if (tableTouched)
                 AddPlayerFromList->LoadPlayerList();
         }
-        ShowMessage(withCause(DownloadFailed));
+        ShowMessage(withCause(DownloadFailed, PlayerListFile));
         return false;
     }
 }
@@ -511,7 +547,7 @@ void TSyncForm::listOpenGames()
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(withCause(GamesFailed));
+        ShowMessage(withCause(GamesFailed, GameListFile));
         return;
     }
     ShowModal(UploadGameResultsForm);
@@ -591,7 +627,7 @@ void TSyncForm::UploadResults(const std::string& eventId, const std::string& res
         refreshUploadLists();
         ResponseForm->HideWindow();
     } catch (...) {
-        ShowMessage(withCause(GamesFailed));
+        ShowMessage(withCause(GamesFailed, GameListFile));
     }
 }
 

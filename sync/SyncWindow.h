@@ -86,6 +86,8 @@ private:
     void showResponse(const std::string& relativePath);
 
     bool chainRunning_ = false;
+    // The league answered the member list request with its login failure.
+    bool loginRejected_ = false;
     bool uploading_ = false;
 };
 

@@ -280,12 +280,17 @@ TEST_F(SavedLoginTest, UnreadablePasswordIsKeptAndToldOnce)
         EXPECT_EQ(window.pass, "");
         EXPECT_TRUE(window.ticked);
         EXPECT_EQ(app.read("Weblogin.xml"), before) << "the store is left as it was";
-        ASSERT_EQ(BoxScript::shown().size(), 1u);
+        // Without a service, the password typed next cannot be saved either:
+        // told now, not between its keys.
+        const size_t told = cause == Unreadable::NoService ? 2u : 1u;
+        ASSERT_EQ(BoxScript::shown().size(), told);
         EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::MessageDialog);
         EXPECT_EQ(BoxScript::shown()[0].text, UnreadablePassword);
+        if (cause == Unreadable::NoService)
+            EXPECT_EQ(BoxScript::shown()[1].text, CannotSavePassword);
         login.FormShow(window);
         EXPECT_EQ(app.read("Weblogin.xml"), before);
-        EXPECT_EQ(BoxScript::shown().size(), 1u) << "told once per run";
+        EXPECT_EQ(BoxScript::shown().size(), told) << "told once per run";
 
         // The user name is the operator's to change; the saved password stays.
         window.typeUsername("s");
@@ -293,9 +298,9 @@ TEST_F(SavedLoginTest, UnreadablePasswordIsKeptAndToldOnce)
 
         // A new password typed replaces it, as the keyring allows.
         window.typePassword("n");
+        EXPECT_EQ(BoxScript::shown().size(), told) << "nothing between keystrokes";
         if (cause == Unreadable::NoService) {
             EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"clubs", ""}));
-            EXPECT_EQ(BoxScript::texts().back(), CannotSavePassword);
         } else {
             EXPECT_EQ(stored().first, "clubs");
             EXPECT_EQ(UnprotectPassword(stored().second), "n");
@@ -377,6 +382,7 @@ TEST_F(SavedLoginTest, WithoutSecretServiceOnlyTheUserNameIsSaved)
     login.FormShow(window);
     EXPECT_EQ(window.user, "club");
     EXPECT_EQ(window.pass, "") << "no key, no password";
+    ASSERT_EQ(BoxScript::shown().size(), 2u) << "both said as the window shows";
     window.typePassword("new");
     EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"club", ""}));
     ASSERT_EQ(BoxScript::shown().size(), 2u) << "each said once";
@@ -384,6 +390,51 @@ TEST_F(SavedLoginTest, WithoutSecretServiceOnlyTheUserNameIsSaved)
     EXPECT_EQ(BoxScript::shown()[1].kind, BoxKind::MessageDialog);
     EXPECT_EQ(BoxScript::shown()[1].text, CannotSavePassword);
     EXPECT_EQ(secrets->lookups, 1) << "an unreachable service is asked once per run";
+}
+
+TEST_F(SavedLoginTest, WithoutSecretServiceTheTickTellsAndTypingNever)
+{
+    struct Case {
+        const char* name;
+        const char* typedBefore; // the password typed before the tick
+        const char* typedAfter;
+    };
+    const Case cases[] = {
+        {"ticked, then typed", "", "s3cret"},
+        {"typed, then ticked", "s3cret", ""},
+        {"typed around the tick", "s3", "cret"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        secrets->available = false;
+        ForgetLoginKey();
+        BoxScript::clear();
+        SavedLogin login(app.dir);
+        LoginWindow window(login);
+        window.typeUsername("club");
+        window.typePassword(c.typedBefore);
+        EXPECT_TRUE(BoxScript::shown().empty()) << "unticked: no store, no keyring";
+        window.SetTicked(true);
+        ASSERT_EQ(BoxScript::texts(), std::vector<std::string>{CannotSavePassword});
+        window.typePassword(c.typedAfter);
+        window.typeUsername("s");
+        EXPECT_EQ(window.pass, "s3cret");
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{CannotSavePassword}) << "told once, at the tick";
+        EXPECT_EQ(stored(), (std::pair<std::string, std::string>{"clubs", ""}));
+        // Ticked again in the same run: already told.
+        window.SetTicked(false);
+        window.SetTicked(true);
+        EXPECT_EQ(BoxScript::shown().size(), 1u);
+    }
+    // With the keyring the tick is quiet.
+    secrets->available = true;
+    ForgetLoginKey();
+    BoxScript::clear();
+    SavedLogin login(app.dir);
+    LoginWindow window(login);
+    window.SetTicked(true);
+    window.typePassword("pw");
+    EXPECT_TRUE(BoxScript::shown().empty());
 }
 
 TEST_F(SavedLoginTest, LongValuesAreRefusedNeverCut)

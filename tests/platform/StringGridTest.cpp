@@ -177,6 +177,29 @@ TEST_F(GridTabs, TabAndShiftTabSkipTheFixedColumnAndLeaveAtTheEnds)
     }
 }
 
+TEST_F(GridTabs, EnteredByTabOrShiftTabTheKeysGoToACellThatTakesTyping)
+{
+    const struct {
+        QLineEdit* GridTabs::*from;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {&GridTabs::before, Qt::Key_Tab, Qt::NoModifier},
+        {&GridTabs::after, Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        grid->setCurrentCell(-1, -1);
+        (this->*c.from)->setFocus(Qt::OtherFocusReason);
+        press(c.key, c.modifiers);
+        ASSERT_EQ(QApplication::focusWidget(), grid) << int(c.key);
+        EXPECT_EQ(current(), std::make_pair(1, 1)) << int(c.key);
+        typeText("5");
+        press(Qt::Key_Return);
+        EXPECT_EQ(grid->Cells(1, 1), "5") << int(c.key);
+        grid->SetCells(1, 1, "");
+    }
+}
+
 TEST_F(GridTabs, TypedValuesAndDescriptionsLandInTheirCells)
 {
     at(1, 1);

@@ -1,7 +1,8 @@
 # Under a window manager, during a game: after a box about a wrong text in
 # the set-up window, answered by key or by mouse, the next keys correct that
 # text and change nothing else,
-# every way out of the window checks the box the operator was in, and after
+# every way out of the window checks the box the operator was in (a click on
+# a drop-down's arrow opens no list), minimised it leaves the clock shown, and after
 # the window closes the main window's short-cuts work at once, close after
 # close. The game state file and the saved tables show where the keys went.
 source "$(dirname "$0")/lib.sh"
@@ -20,7 +21,7 @@ setup=$(open_setup "$main")
 # Points of the set-up window's client area (it keeps its designed layout).
 at_runners="179 62";  at_chips="178 105";  at_buyin="463 264"
 at_rebuy="463 290";   at_addon="463 316";  at_symbol="470 489"
-at_blind2="559 95"
+at_blind2="559 95";  at_level_arrow="238 134";  at_accent_arrow="238 196"
 at_begin="94 549";    at_hide="622 549";   at_default_blinds="747 500"
 
 # Clicks a box, selects its text and types over it.
@@ -71,6 +72,19 @@ s=$(state)
 expect_value BuyIn 20 "$s" "the keys after the box"
 expect_value AddOnCost 10 "$s" "the box clicked"
 
+# A click on a drop-down's arrow: its list stays shut and the keys after the
+# box go to the refused box, not to the list.
+for arrow in "$at_level_arrow" "$at_accent_arrow"; do
+  retype "$at_rebuy" abc
+  # shellcheck disable=SC2086
+  click_at "$setup" $arrow
+  answer_next_box key "$setup"
+  expect_told 'Box "Rebuy Cost": "abc" is not a whole number.'
+  xdotool type 20
+  s=$(state)
+  expect_value RebuyCost 20 "$s" "the keys after the box"
+done
+
 # A currency symbol the files cannot hold, left with Tab: set back, and the
 # next key replaces it rather than the blinds table's first cell.
 retype "$at_symbol" "Ł"
@@ -115,6 +129,18 @@ s=$(state)
 expect_value CurrencySymbol "R" "$s" "a refused symbol is set back"
 expect_value BuyIn 10 "$s" "the keys after the box"
 keep_screenshot Refused
+
+# Minimised, the set-up window leaves the clock on the screen; a click on the
+# clock brings it back.
+xdotool windowminimize "$setup"
+sleep 1
+xprop -id "$main" WM_STATE | grep -q "Normal" || { keep_screenshot Failure; fail "minimising the set-up window hid the clock"; }
+xdotool search --onlyvisible --name "^$setup_title\$" >/dev/null && fail "the set-up window did not minimise"
+xdotool mousemove 640 400
+sleep 0.2
+xdotool click 1
+sleep 1
+xdotool search --onlyvisible --name "^$setup_title\$" >/dev/null || { keep_screenshot Failure; fail "a click on the clock did not bring the set-up window back"; }
 
 # Waits up to 3 seconds for the PAUSED panel to be shown (1) or hidden (0).
 paused_shown() {

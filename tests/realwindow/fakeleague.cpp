@@ -73,10 +73,28 @@ int main(int argc, char** argv)
         };
     };
     service.on("/GetBaseSyncURL.php", reply(service.base()));
-    service.on("/InsertNewPlayers.php",
-               reply("<html><body><h2>New members</h2><p>Successfully Inserted '1001' into the league.</p>"
-                     "</body></html>"));
-    service.on("/GetPlayers.php", reply(MemberList));
+    auto part = [](const ReceivedRequest& request, const std::string& name) {
+        for (const ReceivedPart& p : request.parts)
+            if (p.name == name)
+                return p.body;
+        return std::string();
+    };
+    // The member 1002 is one the league already holds under that number.
+    service.on("/InsertNewPlayers.php", [&](const ReceivedRequest& request, httplib::Response& response) {
+        record(request);
+        const bool duplicate = request.parts.size() > 2 &&
+                               request.parts[2].body.find("PlayerID=\"1002\"") != std::string::npos;
+        response.set_content(duplicate ? "<html><body><p>Duplicate entry '1002-1' for key 1</p></body></html>"
+                                       : "<html><body><h2>New members</h2><p>Successfully Inserted '1001' into the "
+                                         "league.</p></body></html>",
+                             "text/html");
+    });
+    // Only the league's one login, "club", gets the member list.
+    service.on("/GetPlayers.php", [&](const ReceivedRequest& request, httplib::Response& response) {
+        record(request);
+        response.set_content(part(request, "username") == "club" ? MemberList : std::string(" AUTHENTICATION FAILED"),
+                             "text/html");
+    });
     service.on("/UpdatePlayers.php", reply("<html><body><p>Successfully Updated '2'</p></body></html>"));
     service.on("/GetGames.php", [&](const ReceivedRequest& request, httplib::Response& response) {
         record(request);

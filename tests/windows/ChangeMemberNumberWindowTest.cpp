@@ -118,6 +118,24 @@ TEST_F(ChangeNumber, ARefusedNumberHandsTheKeysToItsBoxWithItsTextSelected)
     }
 }
 
+TEST_F(ChangeNumber, EachShowingHasTheKeysInTheNewNumbersBox)
+{
+    // The second showing follows one whose keys were left on the button.
+    for (const char* typed : {"555", "1500"}) {
+        SCOPED_TRACE(typed);
+        showFor(1002, "");
+        QApplication::setActiveWindow(ChangePlayerIDForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ChangePlayerIDForm));
+        ASSERT_EQ(QApplication::focusWidget(), ChangePlayerIDForm->NewPlayerID);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(fromQ(ChangePlayerIDForm->NewPlayerID->text()), typed);
+        ChangePlayerIDForm->Button1->setFocus(Qt::TabFocusReason);
+        ChangePlayerIDForm->hide();
+    }
+    // The tab order is the designed one all the same.
+    EXPECT_EQ(nextTabStop(ChangePlayerIDForm->NewPlayerID), ChangePlayerIDForm->Button1);
+}
+
 TEST_F(ChangeNumber, TheMemberIsRenumberedInTheNewMembersFileAndEveryWaitingResultsFile)
 {
     const std::string without = read(Without);

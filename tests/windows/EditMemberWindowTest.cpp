@@ -293,6 +293,9 @@ TEST_F(EditMember, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected)
         {"email, then the code page",
          {{&W::NSurname, "\xC5\x81ucja"}, {&W::NEmail, "nope"}},
          {{&W::NEmail, "n@e.org"}, {&W::NSurname, "Lucja"}}},
+        // The save fails on a date of birth its column cannot take.
+        {"date of birth, a word", {{&W::NDOB, "xx"}}, {{&W::NDOB, "15/01/1980"}}},
+        {"date of birth, no such day", {{&W::NDOB, "31/31/99"}}, {{&W::NDOB, "28/02/1999"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

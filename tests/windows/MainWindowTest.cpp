@@ -5,8 +5,10 @@
 #include <QEnterEvent>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "clock/MainWindow.h"
+#include "clock/Startup.h"
 #include "clock/SetupWindow.h"
 #include "clock/AddPlayerWindow.h"
 #include "clock/RebuysAddOnsWindow.h"
@@ -317,4 +319,41 @@ TEST_F(MainWindow, ModelessMenuEntriesShowTheirWindows)
     EXPECT_TRUE(LicenseForm->isVisible());
     Form1->RebuyAddonButtonClick(Form1);
     EXPECT_TRUE(AddOnForm->isVisible());
+}
+
+// The windows destroyed while a grid's cell editor has the keys (the tests'
+// own teardown): the editor's last text reaches its window while every window
+// it reads still lives, and nothing is told.
+TEST_F(MainWindow, DestroyingTheWindowsWithACellOpenReadsNoWindowGone)
+{
+    struct Case {
+        const char* what;
+        std::function<QDialog*()> window;
+        std::function<StringGrid*()> grid;
+        int row, col;
+    };
+    const Case cases[] = {
+        {"prize table", [] { return static_cast<QDialog*>(ResultsForm); }, [] { return ResultsForm->PrizeGrid; }, 1, 1},
+        {"blinds table", [] { return static_cast<QDialog*>(StartForm); }, [] { return StartForm->BlindsGrid; }, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        createForms();
+        QDialog* window = c.window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([window] { return QApplication::activeWindow() == window; }));
+        StringGrid* grid = c.grid();
+        const QPoint at = grid->visualRect(grid->model()->index(c.row - 1, c.col)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        ASSERT_TRUE(grid->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClicks(QApplication::focusWidget(), "77");
+        BoxScript::clear();
+        DestroyForms();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        EXPECT_EQ(Form1, nullptr);
+        EXPECT_EQ(StartForm, nullptr);
+        EXPECT_EQ(ResultsForm, nullptr);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The member list window over a member list of the test's own: the set-up
 // window's money at 10 a runner, registration on, no runners yet.
+#include <QCoreApplication>
 #include <QDate>
+#include <QEvent>
 #include <QLineEdit>
 
 #include <string>
@@ -97,7 +99,19 @@ protected:
         StartForm->CurrencySymbol->setText("$");
         BoxScript::clear();
     }
+    void TearDown() override
+    {
+        flushRefusals();
+        AppDirFixture::TearDown();
+    }
     virtual void beforeForms() {}
+    // A refusal drops the click that was leaving its box until the event
+    // loop next runs; the tests run no loop of their own.
+    static void flushRefusals()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     TAddPlayerFromList* list() const { return AddPlayerFromList; }
     std::vector<std::string> lines() const

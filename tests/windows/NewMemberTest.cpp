@@ -2,6 +2,7 @@
 // the two member files, the registration that follows, Known As.
 #include <QApplication>
 #include <QTest>
+#include <functional>
 
 #include "tests/support/KeysBack.h"
 #include "tests/windows/MemberListFixture.h"
@@ -349,6 +350,9 @@ TEST_F(NewMemberInWindow, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected
          2,
          {{&W::NMemberNumber, "55"}, {&W::NEmail, "n@e.org"}}},
         {"number taken", {{&W::NMemberNumber, "1"}}, 1, {{&W::NMemberNumber, "56"}}},
+        // The save fails on a date of birth its column cannot take.
+        {"date of birth, a word", {{&W::NDOB, "abc"}}, 1, {{&W::NDOB, "15/01/1980"}}},
+        {"date of birth, no such day", {{&W::NDOB, "31/31/99"}}, 1, {{&W::NDOB, "28/02/1999"}}},
     };
     int number = 50;
     for (const Case& c : cases) {
@@ -375,16 +379,37 @@ TEST_F(NewMemberInWindow, ARefusalHandsTheKeysToTheBoxItNamesWithItsTextSelected
             street = saved.FieldByName("StreetAddress").GetAsString();
         EXPECT_EQ(street, "1 High St");
     }
-    EXPECT_EQ(newMembers(), 7);
+    EXPECT_EQ(newMembers(), 9);
 }
 
 TEST_F(NewMemberInWindow, ARefusalNamingNoBoxLeavesTheFocusWhereItWas)
 {
-    // The event files cannot be made: nothing names a box.
-    fs::remove(path("Templates/RegisteredPlayers.xml"));
-    type("50");
-    list()->NMobile->setFocus();
-    QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
-    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{"Error while copying Registered Players template file!"});
-    EXPECT_EQ(QApplication::focusWidget(), list()->NMobile);
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        const char* box;
+    };
+    const std::string registrationTemplate = path("Templates/RegisteredPlayers.xml");
+    const std::string templateBytes = readFile(registrationTemplate);
+    const Case cases[] = {
+        {"the event files cannot be made", [&] { fs::remove(registrationTemplate); },
+         "Error while copying Registered Players template file!"},
+        {"the member list cannot be written",
+         [&] {
+             writeFile(registrationTemplate, templateBytes);
+             fs::permissions(path("Import/PlayerList.xml"), fs::perms::owner_read);
+         },
+         "Error - Could not save file! Data entered may not be valid or date of birth not in the date format your "
+         "computer is set up for."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.breakIt();
+        type("50");
+        list()->NMobile->setFocus();
+        BoxScript::clear();
+        QTest::mouseClick(list()->AddAndRegisterBtn, Qt::LeftButton);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(QApplication::focusWidget(), list()->NMobile);
+    }
 }

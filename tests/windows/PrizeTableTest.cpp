@@ -10,7 +10,10 @@
 #include <functional>
 
 #include "clock/PrizeSplitWindow.h"
+#include "clock/Startup.h"
 #include "members/EventFiles.h"
+#include "members/MemberListWindow.h"
+#include "platform/Boxes.h"
 #include "platform/PictureButton.h"
 #include "platform/StringGrid.h"
 #include "tests/windows/ResultsWindowFixture.h"
@@ -383,14 +386,6 @@ protected:
         selectMember(ResultsForm->ResultsListBox, 5);
         positionsBefore = positionsOf(Form1->RegisteredPlayersDataSet);
     }
-    void TearDown() override
-    {
-        // An editor still open commits when its window goes, which must be
-        // before the windows it reads are deleted.
-        ResultsForm->hide();
-        PrizeTable::TearDown();
-    }
-
     QPoint centreOf(const QAbstractItemView* view, int row, int col = 0) const
     {
         return view->visualRect(view->model()->index(row, col)).center();
@@ -724,3 +719,90 @@ TEST_P(PrizeTableRealBox, IsShownOnceAndTheNextKeysCorrectTheCell)
 
 INSTANTIATE_TEST_SUITE_P(Answered, PrizeTableRealBox, ::testing::ValuesIn(RealBoxCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrizeTableRefusal, ARegistrationInTheMemberListLeavesTheOperatorThere)
+{
+    typeIntoCell(1, 1, "250");
+    pressKey(Qt::Key_Return);
+    typeIntoCell(1, 2, RupeeGift);
+    // The member list over the set-up window, which shuts the results window
+    // off; or over the results window alone.
+    for (const bool behindSetUp : {true, false}) {
+        SCOPED_TRACE(behindSetUp ? "behind the set-up window" : "alone");
+        BoxScript::clear();
+        const auto registerInTheList = [&] {
+            AddPlayerFromList->show();
+            AddPlayerFromList->activateWindow();
+            ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == AddPlayerFromList; }));
+            AddPlayerFromList->SurnameFilter->setFocus();
+            AddPlayerFromList->ToggleRegistration(behindSetUp ? 6 : 7);
+            QTest::qWait(20); // as the window manager hands the activation round
+            // The operator stays in the member list; the prize is told when
+            // the table is left.
+            EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+            EXPECT_EQ(QApplication::activeWindow(), AddPlayerFromList);
+            EXPECT_EQ(QApplication::focusWidget(), AddPlayerFromList->SurnameFilter);
+            AddPlayerFromList->hide();
+        };
+        if (behindSetUp) {
+            setModalDriverForTests([&](QDialog*) { registerInTheList(); });
+            ShowModal(StartForm);
+            setModalDriverForTests({});
+        } else {
+            registerInTheList();
+        }
+        // Back in the results window, the keys are in the table, at the cell
+        // (its editor closed as the window was left).
+        ResultsForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == ResultsForm; }));
+        EXPECT_EQ(QApplication::focusWidget(), grid());
+        EXPECT_EQ(grid()->currentRow(), 0);
+        EXPECT_EQ(grid()->currentColumn(), 2);
+        EXPECT_EQ(grid()->CellText(2, 1), RupeeGift);
+    }
+    EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - - - 14 - -");
+    QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+    ASSERT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_NE(BoxScript::texts()[0].find("Prize table row 1,"), std::string::npos);
+    expectKeysInCell(1, 2, RupeeGift);
+    EXPECT_EQ(grid()->CellText(1, 1), "250");
+}
+
+TEST_F(PrizeTableRefusal, TheProgramsCloseChecksThePrizeAsTheWindowsOwnCloseDoes)
+{
+    typeIntoCell(7, 1, "80");
+    pressKey(Qt::Key_Return);
+    typeIntoCell(7, 2, RupeeGift);
+    Form1->show();
+    Form1->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+    EXPECT_FALSE(Form1->close());
+    ASSERT_EQ(BoxScript::texts().size(), 1u);
+    EXPECT_NE(BoxScript::texts()[0].find("Prize table row 7,"), std::string::npos);
+    EXPECT_TRUE(Form1->isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+    expectKeysInCell(7, 2, RupeeGift);
+    EXPECT_EQ(grid()->CellText(1, 7), "80");
+    Form1->hide();
+}
+
+TEST_F(PrizeTableRefusal, DestroyingTheWindowsWithACellOpenRunsNothingOfThem)
+{
+    for (const char* value : {"300", "abc"}) {
+        SCOPED_TRACE(value);
+        typeIntoCell(2, 1, value);
+        ASSERT_NE(keysIn(), nullptr);
+        BoxScript::clear();
+        DestroyForms();
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        EXPECT_FALSE(std::filesystem::exists(prizesPath()) && prizesInFile().find("2 300") != std::string::npos);
+        // A fresh set for the next round, as the next test has.
+        flushRefusals();
+        createForms();
+        StartForm->CurrencySymbol->setText("$");
+        setUpEvent(12, "- - - - 12");
+        ResultsForm->show();
+        ResultsForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+    }
+}

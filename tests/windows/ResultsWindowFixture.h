@@ -3,6 +3,8 @@
 // Clark, ... (so the still-in list shows them in number order), their
 // registrations with the finish positions given as "12 11 - -1" ("-" an empty
 // position), a runner count, and the day's registration file made current.
+#include <QCoreApplication>
+#include <QEvent>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,6 +49,18 @@ protected:
         AppDirFixture::SetUp();
         createForms();
         StartForm->CurrencySymbol->setText("$");
+    }
+    void TearDown() override
+    {
+        flushRefusals();
+        AppDirFixture::TearDown();
+    }
+    // A refusal drops the click that was leaving its box until the event
+    // loop next runs; the tests run no loop of their own.
+    static void flushRefusals()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     std::string registrationFile() const

@@ -7,12 +7,35 @@
 
 #include "clock/PrizeSplitWindow.h"
 #include "platform/PictureButton.h"
+#include "tests/support/KeysBack.h"
 #include "tests/support/PointerEvents.h"
 #include "tests/windows/ResultsWindowFixture.h"
 
 namespace {
 
 class ResultsWindow : public ResultsEvent {};
+
+// The window shown and active, as the operator has it.
+class ResultsWindowShown : public ResultsEvent {
+protected:
+    void SetUp() override
+    {
+        ResultsEvent::SetUp();
+        ResultsForm->show();
+        ResultsForm->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ResultsForm));
+    }
+    static void clickRowOf(ColumnListBox* list, int member)
+    {
+        for (int row = 0; row < list->Count(); ++row)
+            if (list->Data(row) == member) {
+                const QPoint at = list->visualRect(list->model()->index(row, 0)).center();
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+                return;
+            }
+        ADD_FAILURE() << "member " << member << " is not listed";
+    }
+};
 
 std::vector<std::string> relativeLog(const PictureButton* button)
 {
@@ -143,11 +166,21 @@ TEST_F(ResultsWindow, SaveFailureIsReportedAndTheChangeStaysForTheNextSave)
 TEST_F(ResultsWindow, TextThatIsNoWholeNumberStopsTheActionBeforeAnyChange)
 {
     setUpEvent(6, "- - 6");
-    struct Case { const char* runners; const char* setPos; PictureButton* button; int member; bool stillIn; };
+    // The runner count is the set-up window's: its text is no box of this
+    // window, and the class library's error is an exception. The finish
+    // position's own text is refused in its box.
+    struct Case {
+        const char* runners;
+        const char* setPos;
+        PictureButton* button;
+        int member;
+        bool stillIn;
+        BoxKind kind;
+    };
     const Case cases[] = {
-        {"six", "3", ResultsForm->LeftLeftBtn, 1, true},
-        {"six", "3", ResultsForm->DownBtn, 3, false},
-        {"6", "3rd", ResultsForm->FinishPosBtn, 3, false},
+        {"six", "3", ResultsForm->LeftLeftBtn, 1, true, BoxKind::ExceptionBox},
+        {"six", "3", ResultsForm->DownBtn, 3, false, BoxKind::ExceptionBox},
+        {"6", "3rd", ResultsForm->FinishPosBtn, 3, false, BoxKind::MessageDialog},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.runners + std::string(" ") + c.setPos);
@@ -157,7 +190,7 @@ TEST_F(ResultsWindow, TextThatIsNoWholeNumberStopsTheActionBeforeAnyChange)
         BoxScript::clear();
         click(c.button);
         ASSERT_FALSE(BoxScript::shown().empty());
-        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
+        EXPECT_EQ(BoxScript::shown()[0].kind, c.kind);
         EXPECT_NE(BoxScript::shown()[0].text.find("is not a valid integer value"), std::string::npos);
         EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - 6");
         EXPECT_FALSE(std::filesystem::exists(registrationPath()));
@@ -178,7 +211,8 @@ TEST_F(ResultsWindow, SetWithTextThatIsNoWholeNumberTellsItOnce)
         enter(ResultsForm->FinishPosBtn);
         click(ResultsForm->FinishPosBtn);
         ASSERT_EQ(BoxScript::shown().size(), 1u);
-        EXPECT_EQ(BoxScript::shown()[0].kind, BoxKind::ExceptionBox);
+        EXPECT_EQ(BoxScript::shown()[0].kind,
+                  c.runners == std::string("6") ? BoxKind::MessageDialog : BoxKind::ExceptionBox);
         EXPECT_EQ(BoxScript::shown()[0].text,
                   "'" + std::string(c.runners == std::string("6") ? c.setPos : c.runners) +
                       "' is not a valid integer value.");
@@ -328,4 +362,36 @@ TEST_F(ResultsWindow, BeforeAnyRegistrationFileTheWindowIsEmptyAndQuiet)
     ResultsForm->btnPlayerBustedClick(nullptr);
     EXPECT_TRUE(BoxScript::texts().empty());
     EXPECT_EQ(ResultsForm->TotalPaidOut->text().toStdString(), "$0");
+}
+
+TEST_F(ResultsWindowShown, RefusedFinishPositionGetsTheKeysBackAfterAClickOnAPlayer)
+{
+    const std::string cannotSet =
+        "Cannot set finish position to higher than the number of registered players or less than 1st place";
+    struct Case { const char* typed; const std::string box; };
+    const Case cases[] = {
+        {"abc", "'abc' is not a valid integer value."},
+        {"17", cannotSet}, // more than the 6 runners
+        {"0", cannotSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        setUpEvent(6, "- - 6 5");
+        QTest::mouseClick(ResultsForm->SetPos, Qt::LeftButton);
+        ResultsForm->SetPos->selectAll();
+        QTest::keyClicks(ResultsForm->SetPos, c.typed);
+        // The player is picked after the position: the keys are in the list.
+        clickRowOf(ResultsForm->ResultsListBox, 3);
+        ASSERT_EQ(QApplication::focusWidget(), ResultsForm->ResultsListBox);
+        click(ResultsForm->FinishPosBtn);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{c.box});
+        EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - 6 5");
+        // The next key mends the position; the player is still picked.
+        expectKeysBackIn(ResultsForm->SetPos, "1");
+        BoxScript::clear();
+        click(ResultsForm->FinishPosBtn);
+        EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{});
+        EXPECT_EQ(positionsOf(Form1->RegisteredPlayersDataSet), "- - 1 5");
+        flushRefusals();
+    }
 }

@@ -9,10 +9,16 @@
 #include "tests/league/LoginTestSupport.h"
 #include "tests/support/AppDirFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
+
+const char* const CannotSavePassword =
+    "The password cannot be saved: the desktop's keyring (Secret Service) is not available. Only the user name is "
+    "saved.";
 
 class ShippedLoginStore : public AppDirFixture {
 protected:
@@ -99,6 +105,28 @@ TEST_F(ShippedLoginStore, TickedStoreIsLeftAsItIsWhileAnEditHoldsALetterItCannot
     ASSERT_FALSE(saved.Eof());
     EXPECT_EQ(saved.FieldByName("User").GetAsString(), "Zo\xEB");
     EXPECT_EQ(UnprotectPassword(saved.FieldByName("Pass").GetAsString()), "s3cret\xEB");
+    SyncForm->hide();
+}
+
+TEST_F(ShippedLoginStore, WithoutAKeyringTheTickTellsItAndEveryKeyOfThePasswordIsKept)
+{
+    auto secrets = std::make_shared<MemorySecrets>();
+    secrets->available = false;
+    setSecretBackendForTests(secrets);
+    ForgetLoginKey();
+    createForms();
+    SyncForm->show();
+    QApplication::setActiveWindow(SyncForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(SyncForm));
+    BoxScript::clear();
+    QTest::keyClicks(SyncForm->Username, "club");
+    QTest::mouseClick(SyncForm->CheckBox1, Qt::LeftButton);
+    ASSERT_TRUE(SyncForm->CheckBox1->isChecked());
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{CannotSavePassword});
+    SyncForm->Password->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(SyncForm->Password, "s3cret");
+    EXPECT_EQ(SyncForm->Password->text(), QStringLiteral("s3cret"));
+    EXPECT_EQ(BoxScript::texts(), std::vector<std::string>{CannotSavePassword}) << "nothing between the keys";
     SyncForm->hide();
 }
 

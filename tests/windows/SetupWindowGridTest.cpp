@@ -241,6 +241,8 @@ TEST_P(GridWayIn, TypingGoesToTheCellThatWasChosen)
         click(col - 1, c.row);
         press(Qt::Key_F2);
         press(Qt::Key_Tab);
+        // The edit Tab ended is checked before the next key comes.
+        QCoreApplication::processEvents();
         break;
     }
     if (qobject_cast<QLineEdit*>(QApplication::focusWidget()))

@@ -23,6 +23,8 @@ namespace {
 
 class SyncChain : public SyncTest {};
 
+const std::string NotAPacket = "\nThe file Import\\PlayerList.xml is not a data packet.";
+
 const std::vector<std::string> WholeChain{"/GetBaseSyncURL.php", "/InsertNewPlayers.php", "/GetPlayers.php",
                                           "/UpdatePlayers.php", "/GetGames.php"};
 
@@ -297,6 +299,59 @@ TEST_F(SyncChain, ARefusedLoginHandsTheKeysToTheBoxItNamesWithItsTextSelected)
     }
 }
 
+TEST_F(SyncChain, AtEachEndOfTheChainTheKeysAreInTheWindowAgain)
+{
+    struct Case {
+        const char* what;
+        std::function<void(FakeLeagueService&)> league;
+        std::string lastBox;
+        bool inUsername; // else on the button
+    };
+    const std::vector<Case> cases{
+        {"login refused", [](FakeLeagueService& s) { s.answer("/GetPlayers.php", " AUTHENTICATION FAILED"); },
+         AuthenticationFailed, true},
+        {"no contact", [](FakeLeagueService& s) { s.answer("/GetBaseSyncURL.php", "Internal error", 500); },
+         ContactFailed + "\nThe server answered with the status 500 Internal Server Error.", false},
+        {"member list no packet", [](FakeLeagueService& s) { s.answer("/GetPlayers.php", "<html>Busy</html>"); },
+         DownloadFailed + NotAPacket, false},
+        {"duplicates", [](FakeLeagueService& s) { s.answer("/InsertNewPlayers.php", "Duplicate entry '1001-7' for key 1<br>"); },
+         SynchronizeAgain, false},
+        {"game list fails", [](FakeLeagueService& s) { s.answer("/GetGames.php", "Internal error", 500); },
+         GamesFailed + "\nThe server answered with the status 500 Internal Server Error.", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.league(service);
+        start();
+        ShowModeless(SyncForm);
+        QApplication::setActiveWindow(SyncForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(SyncForm));
+        QTest::mouseClick(SyncForm->SyncPlayersBtn, Qt::LeftButton);
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back(), c.lastBox);
+        // Also over the response window that the chain showed (activation
+        // comes through the platform's queue).
+        ASSERT_TRUE(QTest::qWaitFor([] {
+            return QApplication::activeWindow() == SyncForm && QApplication::focusWidget() &&
+                   QApplication::focusWidget()->window() == SyncForm;
+        }));
+        if (c.inUsername) {
+            expectKeysBackIn(SyncForm->Username, "member");
+            continue;
+        }
+        ASSERT_EQ(QApplication::focusWidget(), SyncForm->SyncPlayersBtn);
+        // Space presses the button again.
+        service.clear();
+        willingLeague();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        ASSERT_FALSE(requestPaths().empty());
+        EXPECT_EQ(requestPaths().front(), WholeChain.front());
+        SyncForm->hide();
+    }
+}
+
 TEST_F(SyncChain, DuplicatesOpenTheChangeNumberWindowOnceEachAndEndTheChain)
 {
     service.answer("/InsertNewPlayers.php",
@@ -374,9 +429,9 @@ TEST_F(SyncChain, MembersAcceptedBeforeABadIdLeaveTheirFileAndTheStepFails)
     };
     const std::vector<Case> cases{
         {"/InsertNewPlayers.php", "Successfully Inserted '1001'<br>Successfully Inserted 'x7'<br>",
-         "Export/NewPlayers.xml", NewPlayersFailed, 2, "1001", "1002"},
+         "Export/NewPlayers.xml", NewPlayersFailed + "\n'x7' is not a valid integer value", 2, "1001", "1002"},
         {"/UpdatePlayers.php", "Successfully Updated '2'<br>Successfully Updated 'x7'<br>",
-         "Export/UpdatedPlayers.xml", UpdatesFailed, 4, "2", "5"},
+         "Export/UpdatedPlayers.xml", UpdatesFailed + "\n'x7' is not a valid integer value", 4, "2", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
@@ -538,7 +593,7 @@ TEST_F(SyncChain, ADownloadThatIsNotAPacketPutsTheBackupBackAndReloadsIt)
     const std::string oldList = read("Import/PlayerList.xml");
     start();
     synchronise();
-    EXPECT_EQ(dialogs(), (std::vector<std::string>{NewPlayersDone, DownloadFailed}));
+    EXPECT_EQ(dialogs(), (std::vector<std::string>{NewPlayersDone, DownloadFailed + NotAPacket}));
     EXPECT_EQ(requestPaths().size(), 3u);
     EXPECT_EQ(read("Import/PlayerList.xml"), asLines(oldList));
     // The table follows the restored file, so the member list keeps working.
@@ -647,13 +702,41 @@ TEST_F(SyncChain, AFailedSaveOfTheUpdatedMembersEndsTheChainAfterStepThree)
     EXPECT_TRUE(modalsShown.empty());
 }
 
-TEST_F(SyncChain, AGameListWithoutItsColumnsFailsStepFour)
+TEST_F(SyncChain, AnAnswerThatDoesNotReadTellsTheReadersErrorOnALineOfItsOwn)
 {
-    service.answer("/GetGames.php", memberPacket(LeagueMembers));
-    start();
-    synchronise();
-    EXPECT_EQ(dialogs().back(), GamesFailed);
-    EXPECT_TRUE(modalsShown.empty());
+    struct Case {
+        const char* what;
+        const char* script;
+        std::string answer;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {"member list that is no packet", "/GetPlayers.php", "<html>Server busy</html>",
+         DownloadFailed + NotAPacket},
+        {"empty member list", "/GetPlayers.php", "",
+         DownloadFailed + "\nPlayerListDataSet: Missing data provider or data packet"},
+        {"game list that is no packet", "/GetGames.php", "Not today",
+         GamesFailed + "\nThe file temp\\game-list.xml is not a data packet."},
+        {"game list of members", "/GetGames.php", memberPacket(LeagueMembers),
+         GamesFailed + "\nGameListDataSet: Field 'LeagueEventID' not found"},
+        {"game list without its venue", "/GetGames.php",
+         packet("<FIELD attrname=\"LeagueEventID\" fieldtype=\"i4\"/>"
+                "<FIELD attrname=\"EventDate\" fieldtype=\"string\" WIDTH=\"50\"/>"
+                "<FIELD attrname=\"EventTime\" fieldtype=\"string\" WIDTH=\"50\"/>",
+                "<ROW LeagueEventID=\"71\" EventDate=\"Tuesday\" EventTime=\"07:00 PM\"/>"),
+         GamesFailed + "\nGameListDataSet: Field 'VenueName' not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        service.answer(c.script, c.answer);
+        start();
+        synchronise();
+        ASSERT_FALSE(dialogs().empty());
+        EXPECT_EQ(dialogs().back(), c.message);
+        EXPECT_TRUE(modalsShown.empty());
+    }
 }
 
 TEST_F(SyncChain, TheResponseWindowShowsEachAnswerAndHidesForTheUploadWindow)
