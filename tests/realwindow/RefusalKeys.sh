@@ -596,6 +596,80 @@ members_session() { # <screen>
   end_session
 }
 
+# ---- Synchronisation ----------------------------------------------------------
+# New member 1002 is one the league holds already, and the league knows one
+# login, "club". The change-number window takes "555" typed at once when it
+# opens; then a login the league refuses: after its box the keys are in
+# Username, its text selected, and "club" typed there runs the whole chain.
+sync_session() { # <screen>
+  local packet='<?xml version="1.0" standalone="yes"?><DATAPACKET Version="2.0"><METADATA><FIELDS>%s</FIELDS><PARAMS/></METADATA><ROWDATA>%s</ROWDATA></DATAPACKET>'
+  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  cp -r "$staged" "$work/app"
+  printf "$packet" '<FIELD attrname="PlayerID" fieldtype="i4"/><FIELD attrname="Surname" fieldtype="string" WIDTH="50"/><FIELD attrname="GivenName" fieldtype="string" WIDTH="50"/>' \
+    '<ROW PlayerID="1002" Surname="Green" GivenName="Di"/>' > "$work/app/Export/NewPlayers.xml"
+  printf "$packet" '<FIELD attrname="PlayerID" fieldtype="i4"/><FIELD attrname="FinishPos" fieldtype="i4"/>' \
+    '<ROW PlayerID="1" FinishPos="1"/>' > "$work/app/Export/RegisteredPlayers(2010-05-21).xml"
+  printf "$packet" '<FIELD attrname="FinishPos" fieldtype="i4"/><FIELD attrname="PrizeValue" fieldtype="i4"/>' \
+    '<ROW FinishPos="1" PrizeValue="100"/>' > "$work/app/Export/EventPrizes/RegisteredPrizes(2010-05-21).xml"
+  rm -rf "$work/app/Export/OldResults"
+  start_league
+  start_display "$1"
+  start_wm
+  start_program
+  open_synchronise
+  click_at "$sync" 280 122 # "Username"
+  xdotool type --delay 40 clbu
+  click_at "$sync" 280 162 # "Password"
+  xdotool type --delay 40 s3cret
+
+  local answer told
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="change member number: \"555\" typed at once"
+  if picked; then
+    click_at "$sync" 216 222 # "Synchronize"
+    answer_next_box key
+    wait_window "Change PlayerID Form" >/dev/null
+    sleep 0.5
+    xdotool type --delay 40 555
+    xdotool key Tab space
+    answer_next_box key
+    answer_next_box key "$sync"
+    grep -q 'PlayerID="555"' "$work/app/Export/NewPlayers.xml" ||
+      fail "the new members are $(grep -o '<ROW [^>]*>' "$work/app/Export/NewPlayers.xml")"
+    echo "ok: $row"
+  fi
+
+  answer=$(next_answer)
+  rows_read=$((rows_read + 1))
+  row="synchronisation: Username \"clbu\" refused by the league, Synchronize, $answer"
+  if picked; then
+    told=$(boxes_told)
+    click_at "$sync" 216 222
+    answer_next_box key # the new members went up
+    answer_next_box "$answer" "$sync"
+    [[ "$(tail -n1 "$work/boxes.log" | cut -f3)" == "Authentication Failed. Please check login details and try again." ]] ||
+      fail "the boxes were $(tail -n +$((told + 1)) "$work/boxes.log")"
+    [[ -n "$shot" ]] && { keep_screenshot "$shot"; shot=; }
+    xdotool type --delay 40 club
+    click_at "$sync" 216 222
+    answer_next_box key
+    answer_next_box key
+    answer_next_box key
+    upload=$(wait_window "Upload Game Results")
+    (( $(grep -c "Authentication Failed" "$work/boxes.log") == 1 )) || fail "the login was refused again: $(cat "$work/boxes.log")"
+    grep -qx "/GetGames.php" "$work/league.log" || fail "the corrected login did not run the chain: $(cat "$work/league.log")"
+    echo "ok: $row"
+    click_at "$upload" 411 436 # "Finished Uploading Results"
+    wait_gone "Upload Game Results"
+  fi
+  row=
+  "$wmclose" "$sync" 2>/dev/null || true
+  wait_gone "Synchronize to web"
+  end_session
+  stop_league
+}
+
 # Each session is a program of its own on a display of its own: a failed row
 # ends its session only, and the script fails at the end, naming the
 # sessions that failed. REFUSAL_SESSIONS, a pattern, runs only the sessions
@@ -625,5 +699,8 @@ session setup_session 1920x1080 "during a game"
 session game_windows_session 1024x768
 session results_session 1024x768
 session members_session 1920x1080
+# Last: the league's own exit trap cleans the work folder up.
+shot=LoginRefused1920x1080
+session sync_session 1920x1080
 (( ${#failed[@]} == 0 )) || fail "sessions failed: ${failed[*]}"
 echo "ok"
