@@ -431,7 +431,7 @@ run_prize_rows() {
 # ---- The member list --------------------------------------------------------
 # Add New Member with "abc" for Date of Birth, then Add and Register: after the
 # box the keys are in Date of Birth, and the member is added as typed with the
-# date typed after the box.
+# date typed after the box (saved year first).
 run_new_member_row() {
   local answer told
   answer=$(next_answer)
@@ -453,7 +453,7 @@ run_new_member_row() {
   (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
   local added
   added=$(grep -o '<ROW [^>]*PlayerID="779"[^>]*>' "$work/app/Export/NewPlayers.xml" 2>/dev/null) || fail "no member 779 was added"
-  [[ "$added" == *' Surname="Reyes" GivenName="Rita" KnownAs="Rita Reyes" DOB="01/02/1990" Mobile="" StreetAddress=""'* ]] ||
+  [[ "$added" == *' Surname="Reyes" GivenName="Rita" KnownAs="Rita Reyes" DOB="19900201" Mobile="" StreetAddress=""'* ]] ||
     fail "the member added is $added"
   echo "ok: $row"
   row=
@@ -493,8 +493,8 @@ run_finish_row() {
 }
 
 # Edit Player on member 1001 with "31/31/99" for Date of Birth, then Update:
-# after the box the keys are in Date of Birth, and the update saved holds the
-# date typed after the box and the member's name as it was.
+# after the box the keys are in Date of Birth, and the update, once told,
+# holds the date typed after the box and the member's name as it was.
 run_edit_member_row() {
   local answer told edit updated
   answer=$(next_answer)
@@ -518,10 +518,12 @@ run_edit_member_row() {
   (( $(boxes_told) == told + 1 )) || fail "$(( $(boxes_told) - told )) boxes were told: $(tail -n3 "$work/boxes.log")"
   xdotool type --delay 40 02/03/1980
   click_at "$edit" 74 412
+  answer_next_box key
   wait_gone "Edit Player Details"
-  (( $(boxes_told) == told + 1 )) || fail "the good text was told: $(tail -n1 "$work/boxes.log")"
+  [[ "$(tail -n +$((told + 2)) "$work/boxes.log" | cut -f3)" == "Player Details Updated" ]] ||
+    fail "after the good text the boxes were: $(tail -n +$((told + 2)) "$work/boxes.log")"
   updated=$(grep -o '<ROW [^>]*PlayerID="1001"[^>]*>' "$work/app/Export/UpdatedPlayers.xml" 2>/dev/null) || fail "member 1001 was not updated"
-  [[ "$updated" == *' Surname="Abernethy" GivenName="Clara" '* && "$updated" == *' DOB="02/03/1980" '* &&
+  [[ "$updated" == *' Surname="Abernethy" GivenName="Clara" '* && "$updated" == *' DOB="19800302" '* &&
      "$updated" != *31/31* ]] || fail "the update saved is $updated"
   echo "ok: $row"
   row=
