@@ -167,9 +167,9 @@ symbol|Ł|tab|-|R|R
 rebuy|abc|level_arrow|-|20|20
 rebuy|abc|accent_arrow|-|21|21
 state|NŁW|tab|-|VIC|VIC
-level|7000/14000|tab|-|50/100+0|2
 blind2|abc|tab|-|60|60
 blind2|abc|click_box|-|70|70
+level|7000/14000|tab|-|50/100+0|2
 "
 
 run_setup_rows() { # <phase>
@@ -574,8 +574,8 @@ results_session() { # <screen>
   [[ -f "$prizes" ]] || fail "no prizes file; boxes: $(cat "$work/boxes.log" 2>/dev/null)"
   bind_rupee_key
   shot="PrizeRefused$1"
-  run_prize_rows
   run_finish_row
+  run_prize_rows
   click_at "$results" 540 375 # "Hide"
   wait_gone "$results_title"
   end_session
