@@ -150,11 +150,12 @@ begin_new_game() {
 # Waits for the program's next message box and prints its id. The next box
 # may open at once with the same title, so each is told by its window id:
 # last_box is the one answered before (box_answered sets it).
+# box_wait_tries, 150 unless set, counts the looks of 0.2 seconds for it.
 box_title="Tavendor Dealvane"
 last_box=
 next_box() {
   local box=
-  for _ in $(seq 150); do
+  for _ in $(seq "${box_wait_tries:-150}"); do
     box=$(xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -vx "${last_box:-none}" | head -n1 || true)
     [[ -n "$box" ]] && { echo "$box"; return 0; }
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
@@ -177,9 +178,9 @@ box_answered() {
 
 # The next message box answered as the operator would, under a window manager
 # (start_wm): Return once the box has the keyboard, which the window manager
-# gives it, or a click on its OK button. With a window id, waits until that
-# window has the keyboard again.
-answer_next_box() { # key|click [window]
+# gives it, Escape the same way, or a click on its OK button. With a window
+# id, waits until that window has the keyboard again.
+answer_next_box() { # key|escape|click [window]
   local box focus
   box=$(next_box)
   for _ in $(seq 50); do
@@ -187,9 +188,9 @@ answer_next_box() { # key|click [window]
     sleep 0.1
   done
   sleep 0.3
-  if [[ "$1" == key ]]; then
+  if [[ "$1" == key || "$1" == escape ]]; then
     [[ "$(xdotool getwindowfocus 2>/dev/null)" == "$box" ]] || fail "the box did not get the keyboard"
-    xdotool key Return
+    if [[ "$1" == key ]]; then xdotool key Return; else xdotool key Escape; fi
   else
     local WIDTH HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(WIDTH|HEIGHT)=')"
