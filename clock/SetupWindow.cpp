@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTimer>
 
 #include <algorithm>
 #include <filesystem>
@@ -613,6 +614,10 @@ void TStartForm::showEvent(QShowEvent* event)
     // main window before they are dropped.
     qApp->installEventFilter(this);
     QDialog::showEvent(event);
+    // Its designed place leaves the window partly off a small screen; the
+    // frame's size is known once the window manager has framed it.
+    KeepOnScreen(this);
+    QTimer::singleShot(0, this, [this] { KeepOnScreen(this); });
 }
 
 void TStartForm::hideEvent(QHideEvent* event)

@@ -1,6 +1,7 @@
 #include "platform/ControlExit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -148,6 +149,8 @@ void returnFocusTo(QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->selectAll();
+    else if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+        combo->lineEdit()->selectAll();
 }
 
 void returnFocusToCell(StringGrid* grid, int col, int row)

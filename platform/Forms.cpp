@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QProxyStyle>
+#include <QScreen>
 #include <QLabel>
 #include <QWidget>
 
@@ -71,4 +72,17 @@ void SetPasswordCharacter(QLineEdit* edit, char shown)
     auto* style = new PasswordCharacterStyle(shown);
     style->setParent(edit);
     edit->setStyle(style);
+}
+
+void KeepOnScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    const int x = std::max(room.left(), std::min(frame.left(), room.left() + room.width() - frame.width()));
+    const int y = std::max(room.top(), std::min(frame.top(), room.top() + room.height() - frame.height()));
+    if (x != frame.left() || y != frame.top())
+        window->move(x, y);
 }

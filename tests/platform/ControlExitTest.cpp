@@ -199,6 +199,19 @@ TEST_F(RefuseTextWindow, TheWayOutDoesNothingAndTheKeysAreBack)
     }
 }
 
+TEST_F(RefuseTextWindow, AnEditableDropDownGetsTheKeysWithItsTextSelected)
+{
+    combo->setEditable(true);
+    combo->setFocus();
+    combo->lineEdit()->setText("7000/14000");
+    refused->setFocus();
+    RefuseText(combo, std::string("Box \"Level\": \"7000/14000\" is not an entry of the list."));
+    EXPECT_EQ(QApplication::focusWidget(), combo);
+    EXPECT_EQ(combo->lineEdit()->selectedText(), "7000/14000");
+    QTest::keyClicks(QApplication::focusWidget(), "50/100+0");
+    EXPECT_EQ(combo->currentText(), "50/100+0");
+}
+
 TEST_F(RefuseTextWindow, AWindowBehindAModalWindowIsNotRaisedForTheKeys)
 {
     QDialog modal;

@@ -362,7 +362,8 @@ bind_rupee_key() {
 
 prize_leave() { # <way>
   case $1 in
-    tab) xdotool key Tab ;;
+    # Tab moves on inside the table; Ctrl+Tab leaves it from any cell.
+    ctrl_tab) xdotool key ctrl+Tab ;;
     # shellcheck disable=SC2086
     click_box) click_at "$results" $position_box ;;
     bust) click_at "$results" 390 33; click_at "$results" 316 97 ;; # a player still in, then bust
@@ -410,8 +411,8 @@ prize_rows="
 2|₹ gift|click_box|-|Gift1
 2|₹ gift|bust|-|Gift2
 2|₹ gift|close|-|Gift3
-1|abc|tab|-|3
-2|₹ gift|tab|-|Gift
+1|abc|ctrl_tab|-|3
+2|₹ gift|ctrl_tab|-|Gift
 "
 
 run_prize_rows() {
