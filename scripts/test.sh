@@ -5,7 +5,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/build.sh"
-(cd "$top/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600)
+(cd "$top/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 600 -j2)
 
 CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAVELON_FUZZ=ON >/dev/null

@@ -46,12 +46,7 @@ Player Details Updated' ]] || fail "the boxes were: $(cat "$work/boxes.log")"
   wait_gone "$setup_title"
   close_and_wait "$main"
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_display
 }
 
 run 1024 768

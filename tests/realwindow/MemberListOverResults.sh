@@ -141,12 +141,7 @@ run() { # <width> <height>
 
   close_and_wait "$main"
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_display
 }
 
 run 1024 768

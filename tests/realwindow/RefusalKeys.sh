@@ -169,7 +169,7 @@ rebuy|abc|accent_arrow|-|21|21
 state|NŁW|tab|-|VIC|VIC
 blind2|abc|tab|-|60|60
 blind2|abc|click_box|-|70|70
-level|7000/14000|tab|-|50/100+0|2
+level|7000/14000|tab|-|100/200+0|4
 "
 
 run_setup_rows() { # <phase>
@@ -333,12 +333,7 @@ state_now() { sleep 1.5; check_state_file; }
 end_session() {
   close_and_wait "$main"
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  kill "$wm_pid" 2>/dev/null || true
-  wait "$wm_pid" 2>/dev/null || true
-  wm_pid=
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_display
 }
 
 # ---- The results window's prize table ---------------------------------------

@@ -227,14 +227,7 @@ run_event() { # <width> <height> of the screen, then "wm" for a window manager a
   no_error_boxes
   close_and_wait "$main"
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  if [[ -n "$wm" ]]; then
-    kill "$wm_pid" 2>/dev/null || true
-    wait "$wm_pid" 2>/dev/null || true
-    wm_pid=
-  fi
-  kill "$xvfb_pid" 2>/dev/null || true
-  wait "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_display
 }
 
 # The button's place on each screen, read from a screenshot of the main window.

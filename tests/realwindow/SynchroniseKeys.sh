@@ -103,10 +103,7 @@ Updating players complete. Now upload game results."
   wait_gone "Synchronize to web"
   close_and_wait "$main"
   [[ "$exit_code" == 0 ]] || fail "exit code $exit_code"
-  kill "$wm_pid" 2>/dev/null || true
-  wm_pid=
-  kill "$xvfb_pid" 2>/dev/null || true
-  xvfb_pid=
+  stop_display
   stop_league
 }
 

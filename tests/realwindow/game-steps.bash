@@ -153,10 +153,22 @@ begin_new_game() {
 # box_wait_tries, 150 unless set, counts the looks of 0.2 seconds for it.
 box_title="Tavendor Dealvane"
 last_box=
+# The program's boxes on the screen: the message dialogs by their caption,
+# and the system boxes, which have none.
+visible_boxes() {
+  local id name WIDTH HEIGHT
+  xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null || true
+  for id in $(xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null); do
+    name=$(xdotool getwindowname "$id" 2>/dev/null) || continue
+    [[ -z "${name// /}" ]] || continue
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    (( ${WIDTH:-0} > 50 && ${HEIGHT:-0} > 30 )) && echo "$id"
+  done
+}
 next_box() {
   local box=
   for _ in $(seq "${box_wait_tries:-150}"); do
-    box=$(xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -vx "${last_box:-none}" | head -n1 || true)
+    box=$(visible_boxes | grep -vx "${last_box:-none}" | head -n1 || true)
     [[ -n "$box" ]] && { echo "$box"; return 0; }
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended early: $(cat "$work/program.log")"
     sleep 0.2
@@ -168,10 +180,10 @@ next_box() {
 # Waits until the box $1 is gone, and remembers it as answered.
 box_answered() {
   for _ in $(seq 50); do
-    xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -qx "$1" || break
+    visible_boxes | grep -qx "$1" || break
     sleep 0.1
   done
-  xdotool search --onlyvisible --name "^$box_title\$" 2>/dev/null | grep -qx "$1" \
+  visible_boxes | grep -qx "$1" \
     && { keep_screenshot Failure; fail "the box stayed open"; }
   last_box=$1
 }

@@ -46,6 +46,19 @@ start_wm() {
   fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
 
+# Ends the window manager (when one runs) and the display, so that a test
+# can start another display, at another size.
+stop_display() {
+  if [[ -n "$wm_pid" ]]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+    wm_pid=
+  fi
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+
 # A test that prepares the program folder first copies it itself.
 start_program() {
   [[ -d "$work/app" ]] || cp -r "$staged" "$work/app"
