@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ClientDataSet.h"
@@ -129,6 +130,7 @@ private:
     bool leftBox(QLineEdit* edit);
     // With onlyCol, the operator moved on within the row: only that cell is checked.
     bool leftTableRow(StringGrid* table, int row, int onlyCol = -1);
+    std::optional<std::pair<StringGrid*, int>> toldAtExit_; // the row told as its table was left
     bool leftCurrencySymbol();
     bool leftDefaultState();
     bool leftStartingBlinds();
