@@ -326,11 +326,23 @@ void TStartForm::bindEvents()
     // cell left; the row is checked when it is left.
     for (StringGrid* table : {BlindsGrid, BreaksGrid})
         connect(table, &StringGrid::EditEnded, this, guardFn([this, table](int col, int row) {
+                    if (toldAtExit_ == std::make_pair(table, row))
+                        return;
                     const bool inTable = table->isAncestorOf(focusWidget()) || focusWidget() == table;
                     const bool inRow = inTable && table->currentRow() + 1 == row && table->currentColumn() != col;
                     leftTableRow(table, row, inRow ? col : -1);
                 }),
                 Qt::QueuedConnection);
+    // Leaving a table for another control is told before the click that left
+    // it reaches that control; the edit the leaving ended is then told already.
+    for (StringGrid* table : {BlindsGrid, BreaksGrid})
+        bindControlExit(table, [this, table] {
+            const int row = table->currentRow() + 1;
+            if (row < 1 || leftTableRow(table, row))
+                return;
+            toldAtExit_ = {table, row};
+            QTimer::singleShot(0, this, [this] { toldAtExit_.reset(); });
+        });
     bindNumberBoxes();
     bindCodePageBoxes();
     bindControlExit(StartingBlinds, [this] { leftStartingBlinds(); });

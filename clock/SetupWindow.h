@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ClientDataSet.h"
@@ -124,13 +125,15 @@ private:
     bool operatorIn(const QLineEdit* edit) const;
     std::string numberToSave(QLineEdit* edit, std::vector<QLineEdit*>& toTell);
     void tellNotWholeNumber(QLineEdit* edit, bool again = false);
-    // Leaving a box (or a table row during a game): false when its text was
-    // refused, told and given the keys back.
+    // Leaving a box or a table row: false when its text was refused, told and
+    // given the keys back.
     bool leftBox(QLineEdit* edit);
     // With onlyCol, the operator moved on within the row: only that cell is checked.
     bool leftTableRow(StringGrid* table, int row, int onlyCol = -1);
+    std::optional<std::pair<StringGrid*, int>> toldAtExit_; // the row told as its table was left
     bool leftCurrencySymbol();
     bool leftDefaultState();
+    // A typed text must be an entry of the list; an entry typed whole is chosen.
     bool leftStartingBlinds();
     // What leaving a table row says (one line per fault), "" for a good row
     // or one of blanks only; col gets the column of the first cell named.

@@ -73,11 +73,11 @@ const TableSave TableSaves[] = {
 void pressSave(const TableSave& save)
 {
     if (!*save.file)
-        QTest::mouseClick(StartForm->SaveToFileBtn, Qt::LeftButton);
+        StartForm->BtnSaveToFileClick(StartForm);
     else if (save.blinds)
-        QTest::mouseClick(StartForm->SetAsDefaultBlindsBtn, Qt::LeftButton);
+        StartForm->BtnSetAsDefaultBlindsClick(StartForm);
     else
-        QTest::mouseClick(StartForm->SetAsDefaultBreaksBtn, Qt::LeftButton);
+        StartForm->BtnSetAsDefaultBreaksClick(StartForm);
 }
 
 } // namespace
@@ -109,11 +109,15 @@ TEST_F(SetupRefusal, ATableSaveRefusesARowBeginGameWouldAndWritesNothing)
             QCoreApplication::processEvents();
             const std::string path = *save.file ? this->path(save.file) : std::string();
             const std::string before = *save.file ? readFile(path) : std::string();
-            BoxScript::clear();
             FileDialogScript::clear();
             FileDialogScript::answer(this->path("BlindsFiles/Mine.xml"));
-            // The keys are in a good box: the save itself refuses the row.
+            // Leaving the table for another box is told too, and the keys stay in the cell.
+            BoxScript::clear();
             StartForm->MinPrize->setFocus();
+            EXPECT_EQ(messages(), std::vector<std::string>{save.blinds ? c.told : c.toldBreaks});
+            EXPECT_EQ(cellWithKeys(), std::make_pair(c.col, c.row));
+            // The save itself refuses the row.
+            BoxScript::clear();
             pressSave(save);
             EXPECT_EQ(messages(), std::vector<std::string>{save.blinds ? c.told : c.toldBreaks});
             EXPECT_EQ(cellWithKeys(), std::make_pair(c.col, c.row));
