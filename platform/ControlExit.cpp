@@ -163,22 +163,6 @@ void returnFocusToCell(StringGrid* grid, int col, int row)
     grid->FocusCell(col, row);
 }
 
-void RefuseText(QWidget* control, const std::string& message)
-{
-    const bool byClick = leavingByClick();
-    ShowMessage(message);
-    afterRefusal(control, byClick);
-    returnFocusTo(control);
-}
-
-void RefuseText(QWidget* control, const QString& message)
-{
-    const bool byClick = leavingByClick();
-    ShowUnicodeMessage(message);
-    afterRefusal(control, byClick);
-    returnFocusTo(control);
-}
-
 void RefuseText(QWidget* control, const std::function<void()>& showBox)
 {
     const bool byClick = leavingByClick();
@@ -187,20 +171,36 @@ void RefuseText(QWidget* control, const std::function<void()>& showBox)
     returnFocusTo(control);
 }
 
-void RefuseCell(StringGrid* grid, int col, int row, const std::string& message)
+void RefuseText(QWidget* control, const std::string& message)
+{
+    RefuseText(control, [&] { ShowMessage(message); });
+}
+
+void RefuseText(QWidget* control, const QString& message)
+{
+    RefuseText(control, [&] { ShowUnicodeMessage(message); });
+}
+
+namespace {
+
+void refuseCell(StringGrid* grid, int col, int row, const std::function<void()>& showBox)
 {
     const bool byClick = leavingByClick();
-    ShowMessage(message);
+    showBox();
     afterRefusal(grid, byClick);
     returnFocusToCell(grid, col, row);
 }
 
+} // namespace
+
+void RefuseCell(StringGrid* grid, int col, int row, const std::string& message)
+{
+    refuseCell(grid, col, row, [&] { ShowMessage(message); });
+}
+
 void RefuseCell(StringGrid* grid, int col, int row, const QString& message)
 {
-    const bool byClick = leavingByClick();
-    ShowUnicodeMessage(message);
-    afterRefusal(grid, byClick);
-    returnFocusToCell(grid, col, row);
+    refuseCell(grid, col, row, [&] { ShowUnicodeMessage(message); });
 }
 
 bool RefuseOutsideCodePage(const std::vector<TypedText>& texts, const QString& closing)

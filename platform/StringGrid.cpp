@@ -14,6 +14,20 @@
 
 #include "platform/QtText.h"
 
+namespace {
+
+// Ctrl+Tab and Ctrl+Shift+Tab leave the grid from any cell; next tells which way.
+bool leavesGrid(const QKeyEvent* key, bool& next)
+{
+    const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+    if (!tab || !(key->modifiers() & Qt::ControlModifier))
+        return false;
+    next = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+    return true;
+}
+
+} // namespace
+
 // The in-place editor: a plain line edit without a length limit that reports
 // every change of its text to the grid.
 class StringGridDelegate : public QStyledItemDelegate {
@@ -49,21 +63,15 @@ public:
         if (event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             auto* editor = qobject_cast<QWidget*>(object);
-            if (editor && isTabKey(key) && (key->modifiers() & Qt::ControlModifier)) {
+            bool next = true;
+            if (editor && leavesGrid(key, next)) {
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                grid_->leaveGrid(!isBackTab(key));
+                grid_->leaveGrid(next);
                 return true;
             }
         }
         return QStyledItemDelegate::eventFilter(object, event);
-    }
-
-    static bool isTabKey(const QKeyEvent* key) {
-        return key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-    }
-    static bool isBackTab(const QKeyEvent* key) {
-        return key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
     }
 
 private:
@@ -313,9 +321,9 @@ void StringGrid::focusInEvent(QFocusEvent* event)
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && (event->modifiers() & Qt::ControlModifier)) {
-        leaveGrid(key == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+    bool next = true;
+    if (leavesGrid(event, next)) {
+        leaveGrid(next);
         event->accept();
         return;
     }

@@ -38,12 +38,15 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (!watched->isWidgetType() || !changesByWheel(watched))
+        // Every event of the program passes here: the type first.
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Polish && type != QEvent::Wheel) || !watched->isWidgetType() ||
+            !changesByWheel(watched))
             return false;
-        if (event->type() == QEvent::Polish)
+        if (type == QEvent::Polish) {
             takeNoKeysByWheel(static_cast<QWidget*>(watched));
-        if (event->type() != QEvent::Wheel)
             return false;
+        }
         if (holdsTheKeys(static_cast<QWidget*>(watched)))
             return false;
         // Not taken: the application hands the event on to the parent.

@@ -186,10 +186,16 @@ run_setup_rows() { # <phase>
   done <<<"$setup_rows"
 }
 
-setup_session() { # <screen> <phase>
+# A display of the given size with a window manager, and a program folder
+# and box log of the session's own.
+fresh_session() { # <screen>
   start_display "$1"
   start_wm
   rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+}
+
+setup_session() { # <screen> <phase>
+  fresh_session "$1"
   start_program
   main=$(wait_window "$main_title")
   sleep 1
@@ -209,9 +215,7 @@ setup_session() { # <screen> <phase>
 
 # The rebuy, prize split and time/blinds windows' rows, during a game.
 game_windows_session() { # <screen>
-  start_display "$1"
-  start_wm
-  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  fresh_session "$1"
   start_program
   main=$(wait_window "$main_title")
   sleep 1
@@ -529,9 +533,7 @@ run_edit_member_row() {
 # Five members registered, three of them out, the first prize set; then the
 # rows of the results window.
 results_session() { # <screen>
-  start_display "$1"
-  start_wm
-  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  fresh_session "$1"
   open_member_list
   xdotool windowfocus --sync "$list"
   sleep 0.5
@@ -579,9 +581,7 @@ results_session() { # <screen>
 
 # The member list's rows, in a program with registration on.
 members_session() { # <screen>
-  start_display "$1"
-  start_wm
-  rm -rf "$work/app" "$work/boxes.log" "$work/layout.log"
+  fresh_session "$1"
   open_member_list
   xdotool windowfocus --sync "$list"
   sleep 0.5
